@@ -1,0 +1,62 @@
+// Every precomputed table: the four rotated-occupancy attack tables read from the
+// files "AFRH", "AFRV", "AFBRU", "AFBRD", the leaper and ray sets, line steps,
+// between-sets, per-side pawn, development and key tables. Built once at start-up
+// by buildTables and buildPawnTables; read-only afterwards.
+#pragma once
+
+#include <cstdint>
+
+#include "board/bitboard.h"
+#include "board/position.h"
+
+namespace board {
+
+constexpr int ATTACK_TABLE_RECORDS = 64 * 256;
+
+extern Bitboard rankAttacks[64][256];
+extern Bitboard fileAttacks[64][256];
+extern Bitboard diagAttacks[64][256];
+extern Bitboard antiDiagAttacks[64][256];
+
+extern Bitboard knightAttackTable[64];
+extern Bitboard kingAttackTable[64];
+extern Bitboard rayEast[64], rayWest[64], raySouth[64], rayNorth[64];
+extern Bitboard raySouthEast[64], raySouthWest[64], rayNorthEast[64], rayNorthWest[64];
+extern int lineStep[64][64];
+extern Bitboard betweenSquares[64][64];
+extern const Bitboard fileMask[8];
+
+constexpr Bitboard NOT_FILE_A = 0x7F7F7F7F7F7F7F7FULL;
+constexpr Bitboard NOT_FILE_H = 0xFEFEFEFEFEFEFEFEULL;
+constexpr Bitboard FULL_BOARD = ~0ULL;
+
+// Per-side tables (the SideState pointers point into these).
+extern Bitboard whitePawnAttackTable[64], blackPawnAttackTable[64];
+extern int whiteKnightDevelopment[64], blackKnightDevelopment[64];
+extern int whiteBishopDevelopment[64], blackBishopDevelopment[64];
+extern Bitboard whitePawnStopTable[64], blackPawnStopTable[64];
+extern Bitboard whiteRearPawnTables[8][64], blackRearPawnTables[8][64];
+extern std::uint64_t whiteSquareKeys[7][64], blackSquareKeys[7][64];
+extern int whitePieceSquareTables[7][64], blackPieceSquareTables[7][64];
+
+// Where the attack-table files are looked for; "" means the working directory.
+// Tests point it at the build folder.
+extern const char* attackFileDirectory;
+
+// Side records at their start-up values, attack files loaded, every computed table
+// and the hash keys drawn. A missing attack file prints "file error." and exits with -1.
+void buildTables();
+// Development and pawn-structure tables; also sets aggressiveness to 128.
+void buildPawnTables();
+// Reads up to 16384 little-endian 64-bit records; false (after printing "file error.")
+// when the file is short; exits with -1 when it cannot be opened.
+bool loadAttackFile(const char* name, Bitboard table[64][256]);
+
+inline Bitboard rookAttacksFrom(Square s) {
+    return rankAttacks[s][rankLine[s >> 3]] | fileAttacks[s][fileLine[s & 7]];
+}
+inline Bitboard bishopAttacksFrom(Square s) {
+    return diagAttacks[s][diagLine[(s >> 3) + (s & 7)]] | antiDiagAttacks[s][antiDiagLine[(s & 7) - (s >> 3) + 7]];
+}
+
+}  // namespace board

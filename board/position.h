@@ -1,0 +1,103 @@
+// The position and the game record: both side records, the side pointers, the
+// piece-on-square array, the occupancy forms, the hash key and the per-ply record.
+// board/ writes all of it (placement, make/unmake); set-up code in game/ and
+// protocol/ goes through clearPosition, putPiece/removePiece and recomputeMovedFlags.
+#pragma once
+
+#include <cstdint>
+
+#include "board/bitboard.h"
+
+namespace board {
+
+constexpr std::uint32_t COLOUR_WHITE = 0;
+constexpr std::uint32_t COLOUR_BLACK = 0x80000000u;
+constexpr std::uint32_t KIND_MASK = 0x7FFFFFFFu;
+
+constexpr int PLAYER_HUMAN = 1;
+constexpr int PLAYER_ENGINE = 2;
+
+// The game record holds this many plies of play; the arrays have room for a full
+// search path above the last game ply, so the search never needs its own check.
+constexpr int GAME_PLY_LIMIT = 1000;
+constexpr int GAME_RECORD_SIZE = GAME_PLY_LIMIT + 2 * MAX_PLY;
+
+struct SideState {
+    std::uint32_t colourBit = COLOUR_WHITE;
+    int playerType = PLAYER_HUMAN;
+    int pawnStep = -8;  // square offset of a one-square advance
+    int timeLeft = 0;   // seconds
+    int movesToGo = 0;
+    int controlTime = 0;   // seconds per control period
+    int controlMoves = 0;  // moves per control period
+    int increment = 0;     // seconds per move
+    Bitboard pieces = 0;
+    Bitboard pieceSet[7] = {};  // per PieceKind 1..6
+    Square kingSquare = NO_SQUARE;
+    int material = 0;  // 1/256 pawn, king included
+    int pstSum = 0;
+    int evalBonus = 0;
+    int developmentPenalty = 0;
+    int hasCastled = 0;
+    int castlingPlan = 0;
+    int planRookSquare = 0;
+    int shortRookFrom = 63, shortRookTo = 61;
+    int longRookFrom = 56, longRookTo = 59;
+    int* pieceSquareTable[7] = {};  // per PieceKind 1..6, this side's working table
+    int pawnsOnFile[8] = {};
+    int pawnRows[8] = {};  // bit (row - 1) per own pawn on rows 1..6
+    int development = 0;
+    const int* knightDevelopment = nullptr;
+    const int* bishopDevelopment = nullptr;
+    int rootMaterial = 0;
+    Bitboard kingZone = 0;
+    int secondRankRow = 6;
+    int neighbourPawns[8] = {};
+    Bitboard doubledFiles = 0;
+    Bitboard isolatedFiles = 0;
+    Bitboard passedSquares = 0;
+    int passedBonus[8] = {};
+    const Bitboard* pawnStopTable = nullptr;
+    const Bitboard* rearPawnTables[8] = {};  // per file, indexed by a pawnRows value 0..63
+    int pieceUnits = 0;  // 3 per minor, 5 per rook, 9 per queen
+    Bitboard pawnlessFiles = 0;
+    Bitboard threatenedPieces = 0;
+    int multipleThreats = 0;
+    Bitboard allAttacks = 0;
+    Bitboard pawnAttacksWest = 0, pawnAttacksEast = 0, pawnAttacks = 0;
+    Bitboard knightAttacks = 0, bishopAttacks = 0, rookAttacks = 0, queenAttacks = 0;
+    const Bitboard* pawnAttackTable = nullptr;
+    std::uint64_t castleShortKey = 0, castleLongKey = 0;
+    const std::uint64_t* squareKeys[7] = {};  // slot 0: en passant keys; 1..6 per kind
+};
+
+extern SideState whiteSide;
+extern SideState blackSide;
+extern SideState* sideToMove;
+extern SideState* opponent;
+
+extern std::uint32_t board[64];  // PieceKind | owner's colourBit; 0 = empty
+extern Bitboard occupied;
+extern int rankLine[8];       // per row: bit (7 - file)
+extern int fileLine[8];       // per file: bit (7 - row)
+extern int diagLine[15];      // per row + file: bit (7 - file)
+extern int antiDiagLine[15];  // per file - row + 7: bit (7 - row)
+extern std::uint64_t hashKey;
+
+extern int ply;  // next free game-record slot; 1 after clearPosition
+extern Move moveHistory[GAME_RECORD_SIZE];
+extern int epSquare[GAME_RECORD_SIZE];
+extern int capturedMoveCount[GAME_RECORD_SIZE];
+extern int moveCount[64];
+
+inline int kindOn(Square s) { return static_cast<int>(board[s] & KIND_MASK); }
+inline SideState* otherSide(const SideState* side) { return side == &whiteSide ? &blackSide : &whiteSide; }
+
+// Exchanges sideToMove and opponent.
+void swapSides();
+// Empties the board and restarts the game record; side pointers, player types and clocks stay.
+void clearPosition();
+// Marks every piece standing off its initial square as moved (moveCount 1), the rest 0.
+void recomputeMovedFlags();
+
+}  // namespace board

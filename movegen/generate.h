@@ -1,0 +1,16 @@
+// The engine's only move generator: pseudo-legal moves with their two ordering keys,
+// scored from the opponent's attack sets that the last evaluate() left behind.
+#pragma once
+
+namespace movegen {
+
+// Captures, promotions and en passant; starts a new list.
+void generateCaptures(int ply);
+// Non-promoting pawn advances, castling, quiet piece and king moves; appends.
+void generateQuietMoves(int ply);
+// Moves of a side in check; starts a new list.
+void generateEvasions(int ply);
+// evaluate(), then evasions when in check, else captures followed by quiet moves.
+void generateMoves(int ply);
+
+}  // namespace movegen

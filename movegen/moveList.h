@@ -1,0 +1,18 @@
+// The per-ply move lists that the generators fill, the legal filter narrows and the
+// picker orders. Written only by movegen/ (generation, legal filter) and by the
+// picker in search/ (reordering within a list).
+#pragma once
+
+#include "board/bitboard.h"
+
+namespace movegen {
+
+constexpr int MAX_MOVES = 256;
+constexpr int QUIET_BASE = -25000;
+
+extern board::Move plyMoves[board::MAX_PLY][MAX_MOVES];
+extern int plyScores[board::MAX_PLY][MAX_MOVES];     // primary key, larger first
+extern int plyTiebreaks[board::MAX_PLY][MAX_MOVES];  // secondary key, larger first
+extern int plyMoveCount[board::MAX_PLY];
+
+}  // namespace movegen

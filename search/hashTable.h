@@ -1,0 +1,61 @@
+// The transposition table ("brain"): two tables by side to move, 16-byte entries,
+// in-progress marks that double as the repetition detector, the saved slots of the
+// game positions, and the game keys of the threefold-repetition test.
+#pragma once
+
+#include <cstdint>
+
+#include "board/bitboard.h"
+#include "board/position.h"
+
+namespace search {
+
+enum HashType : int { HASH_EMPTY = 0, HASH_EXACT = 1, HASH_LOWER = 2, HASH_UPPER = 3 };
+
+struct HashEntry {
+    std::uint64_t a = 0;  // lock 0-51, generation 52-61, type 62-63
+    std::uint64_t b = 0;  // move 0-23, flag 24, snapshot 25-40, score 41-56, depth 57-63
+};
+
+struct HashSave {
+    HashEntry entry;
+    std::uint32_t colourBit = 0;
+    std::uint32_t slot = 0;
+};
+
+struct HashProbeResult {
+    int depth = -100;  // -100 on a miss
+    int score = 0;
+    int type = HASH_EMPTY;
+    board::Move move = board::NO_MOVE;
+    int flag = 0;
+};
+
+extern HashEntry* hashTableWhite;
+extern HashEntry* hashTableBlack;
+extern int hashSizeLog;
+extern std::uint32_t hashMask;
+extern int hashGeneration;
+extern HashSave hashSaves[board::GAME_RECORD_SIZE];
+extern std::uint32_t gameKeys[board::GAME_RECORD_SIZE];
+
+// hashKey with the en passant and castling keys of the current position.
+std::uint64_t positionKey();
+std::uint32_t hashSlot(std::uint64_t key);
+
+// A miss leaves score and type of the result at their defaults and depth at -100.
+HashProbeResult hashProbe();
+void hashStore(int depth, int score, int type, board::Move move, int snapshot, int flag);
+void hashMarkInProgress(int depth);
+void hashRestoreSlot();
+void hashRestoreGameMarks();
+void hashNewGeneration();
+void hashClear();
+// Clamps brain to 1..18; exits with -1 after "not enough memory! reduce brain size."
+void setHashSize(int brain);
+// Start-up: size 1, release registered for exit.
+void initHashTable();
+void recordGameKey();
+bool isRepetitionDraw();
+
+}  // namespace search
