@@ -2,6 +2,8 @@
 // tables, the base piece-square tables and the king-distance table. Read-only.
 #pragma once
 
+#include <cstdint>
+
 namespace eval {
 
 constexpr int KNIGHT_TRAPPED = -64;
@@ -17,7 +19,20 @@ constexpr int CENTRE_PAWN_LATE = 30;
 constexpr int DEVELOPMENT_VALUE = 3;
 constexpr int DEFAULT_AGGRESSIVENESS = 128;
 
+// Passed-pawn bonus by rank counted from the pawn's own side minus one.
 constexpr int PAWN_PASSED[8] = {0, 36, 39, 42, 44, 45, 46, 0};
+// pieceUnits of a full set (2 knights, 2 bishops, 2 rooks, queen): against it a
+// passed pawn earns exactly its PAWN_PASSED value.
+constexpr int FULL_PIECE_UNITS = 31;
+
+// King-attack counter growth per piece kind: [kind][0] when its attacks meet the
+// enemy king's region or a checking square, [kind][1] when they meet both.
+constexpr int KING_ATTACK_WEIGHT[7][2] = {{0, 0}, {0, 0}, {3, 5}, {3, 5}, {5, 7}, {9, 11}, {0, 0}};
+// The counter enters the score as counter * aggressiveness / KING_ATTACK_DIVISOR.
+constexpr int KING_ATTACK_DIVISOR = 31;
+
+// Ranks 1 and 8 (rows 7 and 0): one square of every file on each half of the board.
+constexpr std::uint64_t RANKS_1_AND_8 = 0xFF000000000000FFULL;
 
 // Count tables: total for 0..8 pieces; indices are clamped to 8 by the reader.
 constexpr int ROOK_SEMIOPENFILE[9] = {0, 20, 40, 60, 80, 100, 120, 140, 160};

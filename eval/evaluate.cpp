@@ -1,0 +1,245 @@
+// Static evaluation. The two sides are processed in a fixed interleaved order and
+// some terms read the other side's attack set as it stands at that moment, so the
+// result is deliberately not symmetric: keep the order of the steps below.
+#include "eval/evaluate.h"
+
+#include "board/attackTables.h"
+#include "board/bitboard.h"
+#include "board/position.h"
+#include "eval/evalTables.h"
+
+namespace eval {
+
+int aggressiveness = DEFAULT_AGGRESSIVENESS;
+
+}  // namespace eval
+
+namespace {
+
+using board::Bitboard;
+using board::SideState;
+using board::Square;
+
+// Squares from which a piece could check a king, by the way it moves; all empty
+// for a side without a king, so nothing is ever looked up at square -1.
+struct CheckingSquares {
+    Bitboard knight = 0;
+    Bitboard diagonal = 0;
+    Bitboard straight = 0;
+};
+
+CheckingSquares checkingSquaresOf(const SideState* side) {
+    CheckingSquares checks;
+    const Square k = side->kingSquare;
+    if (k < 0) return checks;
+    checks.knight = board::knightAttackTable[k];
+    checks.diagonal = board::bishopAttacksFrom(k);
+    checks.straight = board::rookAttacksFrom(k);
+    return checks;
+}
+
+// Edit mode and FEN texts can put more than eight pawns or rooks of a side on the
+// board; the count tables stop at eight.
+int countIndex(Bitboard b) {
+    const int n = board::countSquares(b);
+    return n > 8 ? 8 : n;
+}
+
+// The squares one step forward of b for the side (towards rank 8 for White).
+Bitboard forward(const SideState* side, Bitboard b) {
+    return side->colourBit == board::COLOUR_WHITE ? b << 8 : b >> 8;
+}
+
+int kingAttackWeight(int kind, Bitboard attacks, Bitboard zone, Bitboard checks) {
+    const bool inZone = (attacks & zone) != 0;
+    const bool checking = (attacks & checks) != 0;
+    if (inZone && checking) return eval::KING_ATTACK_WEIGHT[kind][1];
+    if (inZone || checking) return eval::KING_ATTACK_WEIGHT[kind][0];
+    return 0;
+}
+
+void setPawnAttacks(SideState* side) {
+    const Bitboard pawns = side->pieceSet[board::PAWN];
+    // A shift by 8 changes the rank, by 1 the file (left = towards file a).
+    if (side->colourBit == board::COLOUR_WHITE) {
+        side->pawnAttacksWest = (pawns & board::NOT_FILE_A) << 9;
+        side->pawnAttacksEast = (pawns & board::NOT_FILE_H) << 7;
+    } else {
+        side->pawnAttacksWest = (pawns & board::NOT_FILE_A) >> 7;
+        side->pawnAttacksEast = (pawns & board::NOT_FILE_H) >> 9;
+    }
+    side->pawnAttacks = side->pawnAttacksWest | side->pawnAttacksEast;
+    side->allAttacks = side->pawnAttacks;
+}
+
+void scorePassedPawns(SideState* side, const SideState* other) {
+    const Bitboard pawns = side->pieceSet[board::PAWN];
+    // Of two passed pawns one behind the other only the front one is paid for.
+    const Bitboard behindOwnPawn = side->colourBit == board::COLOUR_WHITE ? pawns >> 8 : pawns << 8;
+    Bitboard candidates = pawns & side->passedSquares & ~behindOwnPawn;
+    const int units = other->pieceUnits;
+    while (candidates != 0) {
+        const Square s = board::firstSquare(candidates);
+        candidates &= board::squareClear[s];
+        const int scaled = eval::FULL_PIECE_UNITS * side->passedBonus[board::rowOf(s)];
+        // Against a bare king the bonus is a quarter of the full-scale value, less
+        // than against a single minor piece.
+        side->evalBonus += units != 0 ? scaled / units : scaled >> 2;
+    }
+}
+
+void evaluateKnights(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
+    side->knightAttacks = 0;
+    const Bitboard freeSquares = ~(side->pieces | other->pawnAttacks);
+    Bitboard knights = side->pieceSet[board::KNIGHT];
+    while (knights != 0) {
+        const Square s = board::firstSquare(knights);
+        knights &= board::squareClear[s];
+        const Bitboard attacks = board::knightAttackTable[s];
+        side->knightAttacks |= attacks;
+        if ((attacks & freeSquares) == 0) side->evalBonus += eval::KNIGHT_TRAPPED;
+        counter += kingAttackWeight(board::KNIGHT, attacks, other->kingZone, checks.knight);
+    }
+    side->allAttacks |= side->knightAttacks;
+}
+
+void evaluateBishops(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
+    side->bishopAttacks = 0;
+    Bitboard bishops = side->pieceSet[board::BISHOP];
+    if (board::countSquares(bishops) >= 2) side->evalBonus += eval::BISHOPPAIR;
+    const Bitboard freeSquares = ~(side->pieces | other->pawnAttacks);
+    while (bishops != 0) {
+        const Square s = board::firstSquare(bishops);
+        bishops &= board::squareClear[s];
+        const Bitboard attacks = board::bishopAttacksFrom(s);
+        side->bishopAttacks |= attacks;
+        if ((attacks & freeSquares) == 0) side->evalBonus += eval::BISHOP_TRAPPED;
+        counter += kingAttackWeight(board::BISHOP, attacks, other->kingZone, checks.diagonal);
+    }
+    side->allAttacks |= side->bishopAttacks;
+}
+
+// The other side's allAttacks is read as it stands when the rooks are reached.
+void evaluateRooks(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
+    side->rookAttacks = 0;
+    const Bitboard usefulSquares = side->pawnlessFiles & ~other->allAttacks;
+    Bitboard rooks = side->pieceSet[board::ROOK];
+    while (rooks != 0) {
+        const Square s = board::firstSquare(rooks);
+        rooks &= board::squareClear[s];
+        const Bitboard attacks = board::rookAttacksFrom(s);
+        side->rookAttacks |= attacks;
+        counter += kingAttackWeight(board::ROOK, attacks, other->kingZone, checks.straight);
+        if ((attacks & usefulSquares) == 0) side->evalBonus += eval::ROOK_NOT_ACTIVE;
+    }
+    side->allAttacks |= side->rookAttacks;
+}
+
+void evaluateQueens(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
+    side->queenAttacks = 0;
+    Bitboard queens = side->pieceSet[board::QUEEN];
+    while (queens != 0) {
+        const Square s = board::firstSquare(queens);
+        queens &= board::squareClear[s];
+        const Bitboard attacks = board::bishopAttacksFrom(s) | board::rookAttacksFrom(s);
+        side->queenAttacks |= attacks;
+        counter += kingAttackWeight(board::QUEEN, attacks, other->kingZone, checks.diagonal | checks.straight);
+    }
+    side->allAttacks |= side->queenAttacks;
+}
+
+// A side without a king has no castling to lose.
+void scoreLostCastling(SideState* side, const SideState* other) {
+    if (side->castlingPlan == 0 || side->hasCastled != 0 || side->kingSquare < 0) return;
+    const Square rook = side->planRookSquare;
+    const bool lost = board::moveCount[side->kingSquare] != 0 || board::kindOn(rook) != board::ROOK ||
+                      board::moveCount[rook] != 0;
+    if (!lost) return;
+    side->evalBonus += other->pieceSet[board::QUEEN] != 0 ? eval::LOSTCASTLING : eval::LOSTCASTLING_NO_QUEEN;
+}
+
+void scoreRookFiles(SideState* side, const SideState* other) {
+    const Bitboard halfOpen = side->pieceSet[board::ROOK] & side->pawnlessFiles;
+    if (halfOpen == 0) return;
+    side->evalBonus += eval::ROOK_SEMIOPENFILE[countIndex(halfOpen)];
+    const Bitboard open = halfOpen & other->pawnlessFiles;
+    if (open != 0) side->evalBonus += eval::ROOK_OPENFILE[countIndex(open)];
+}
+
+// The attacker is paid only when a file of the king's region has lost its pawn;
+// the zone lies on the king's half, so its rank-1/rank-8 row names every zone file.
+void scoreKingAttack(SideState* attacker, const SideState* defender, int counter) {
+    if ((defender->kingZone & defender->pawnlessFiles & eval::RANKS_1_AND_8) == 0) return;
+    attacker->evalBonus += counter * eval::aggressiveness / eval::KING_ATTACK_DIVISOR;
+}
+
+// Every count-table entry 0 is 0, so a zero count adds nothing.
+void scorePawnStructure(SideState* side, const SideState* other) {
+    const Bitboard pawns = side->pieceSet[board::PAWN];
+    const Bitboard unprotected = pawns & ~side->pawnAttacks;
+    Bitboard stops = forward(side, unprotected);
+    side->evalBonus += eval::PAWN_BLOCKED[countIndex(stops & other->pieces)];
+    side->evalBonus += eval::PAWN_SELFBLOCKED[countIndex(stops & side->pieces)];
+    stops &= ~board::occupied & other->allAttacks;
+    side->evalBonus += eval::PAWN_STOP_ATTACKED[countIndex(stops & ~side->pawnAttacks)];
+    // A stop square hit by two enemy pawns and not covered twice by own pawns.
+    stops &= ~(side->pawnAttacksWest & side->pawnAttacksEast) & other->pawnAttacksWest & other->pawnAttacksEast;
+    side->evalBonus += eval::PAWN_STOP_ATTACKED[countIndex(stops)];
+    side->evalBonus += eval::PAWN_DOUBLED[countIndex(pawns & side->doubledFiles)];
+    side->evalBonus += eval::PAWN_ISOLATED[countIndex(pawns & side->isolatedFiles)];
+}
+
+}  // namespace
+
+void eval::evaluate() {
+    SideState* const s = board::sideToMove;
+    SideState* const o = board::opponent;
+
+    // pawn attacks
+    setPawnAttacks(s);
+    setPawnAttacks(o);
+    const CheckingSquares checksOnS = checkingSquaresOf(s);
+    const CheckingSquares checksOnO = checkingSquaresOf(o);
+
+    // Only the side to move gets the threat analysis; the opponent's threat fields
+    // keep what an earlier call left there.
+    s->threatenedPieces = o->pawnAttacks & (s->pieceSet[board::KNIGHT] | s->pieceSet[board::BISHOP]);
+
+    s->evalBonus = s->developmentPenalty;
+    o->evalBonus = o->developmentPenalty;
+
+    scorePassedPawns(s, o);
+    scorePassedPawns(o, s);
+
+    // pieces, each kind for s then o, so each side sees the other's attacks so far
+    int counterOfS = 0;
+    int counterOfO = 0;
+    evaluateKnights(s, o, checksOnO, counterOfS);
+    evaluateKnights(o, s, checksOnS, counterOfO);
+    evaluateBishops(s, o, checksOnO, counterOfS);
+    evaluateBishops(o, s, checksOnS, counterOfO);
+    s->threatenedPieces |= o->allAttacks & s->pieceSet[board::ROOK];
+    evaluateRooks(s, o, checksOnO, counterOfS);
+    evaluateRooks(o, s, checksOnS, counterOfO);
+    s->threatenedPieces |= o->allAttacks & s->pieceSet[board::QUEEN];
+    evaluateQueens(s, o, checksOnO, counterOfS);
+    evaluateQueens(o, s, checksOnS, counterOfO);
+
+    scoreLostCastling(s, o);
+    scoreLostCastling(o, s);
+    scoreRookFiles(s, o);
+    scoreRookFiles(o, s);
+    scoreKingAttack(s, o, counterOfS);
+    scoreKingAttack(o, s, counterOfO);
+
+    if (s->kingSquare >= 0) s->allAttacks |= board::kingAttackTable[s->kingSquare];
+    if (o->kingSquare >= 0) o->allAttacks |= board::kingAttackTable[o->kingSquare];
+
+    scorePawnStructure(s, o);
+    scorePawnStructure(o, s);
+
+    // threats: attacked and undefended non-pawn pieces, the king included
+    s->threatenedPieces |= s->pieces & o->allAttacks & ~s->allAttacks & ~s->pieceSet[board::PAWN];
+    s->multipleThreats = board::countSquares(s->threatenedPieces) >= 2 ? 1 : 0;
+    if (s->multipleThreats != 0) s->evalBonus += TWO_THREATS;
+}
