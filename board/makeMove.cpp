@@ -1,0 +1,113 @@
+// Make and unmake: placement changes through removePiece/putPiece plus the
+// bookkeeping those do not do (move counts, en passant target, castling rook,
+// development penalty, game record).
+#include "board/makeMove.h"
+
+#include "board/attackTables.h"
+#include "board/placement.h"
+
+namespace board {
+
+namespace {
+
+bool pawnOf(const SideState* side, Square s) { return (board[s] ^ side->colourBit) == PAWN; }
+
+// A piece that has now moved at least twice, or a pawn capture, costs the mover
+// its remaining development squared.
+bool costsDevelopment(Move move, int countOnTo) {
+    return countOnTo > 1 || (movePiece(move) == PAWN && moveCaptured(move) != 0);
+}
+
+void moveRook(SideState* us, Square from, Square to) {
+    moveCount[to] = moveCount[from] + 1;
+    const int kind = removePiece(us, from);
+    putPiece(us, to, kind);
+}
+
+}  // namespace
+
+void makeMove(Move move) {
+    SideState* us = sideToMove;
+    SideState* them = opponent;
+    const int p = ply;
+    const Square from = moveFrom(move), to = moveTo(move);
+    const int captured = moveCaptured(move), promotion = movePromotion(move), type = moveType(move);
+
+    epSquare[p + 1] = NO_SQUARE;
+    if (captured != 0 && type != MOVE_EN_PASSANT) {
+        capturedMoveCount[p] = moveCount[to];
+        removePiece(them, to);
+    }
+    moveCount[to] = moveCount[from] + 1;
+    int kind = removePiece(us, from);
+    if (promotion != 0) kind = promotion;
+    putPiece(us, to, kind);
+    if (costsDevelopment(move, moveCount[to])) us->developmentPenalty -= us->development * us->development;
+
+    switch (type) {
+        case MOVE_DOUBLE_STEP: {
+            // Only worth a target when an enemy pawn stands beside the destination.
+            const int f = fileOf(to);
+            if ((f > 0 && pawnOf(them, to - 1)) || (f < 7 && pawnOf(them, to + 1))) {
+                epSquare[p + 1] = from + us->pawnStep;
+            }
+            break;
+        }
+        case MOVE_EN_PASSANT: {
+            const Square c = to - us->pawnStep;
+            capturedMoveCount[p] = moveCount[c];
+            removePiece(them, c);
+            break;
+        }
+        case MOVE_CASTLE_SHORT:
+            moveRook(us, us->shortRookFrom, us->shortRookTo);
+            us->hasCastled = 1;
+            break;
+        case MOVE_CASTLE_LONG:
+            moveRook(us, us->longRookFrom, us->longRookTo);
+            us->hasCastled = 1;
+            break;
+        default: break;
+    }
+    moveHistory[p] = move;
+    ply = p + 1;
+}
+
+void unmakeMove(Move move) {
+    SideState* us = sideToMove;
+    SideState* them = opponent;
+    ply -= 1;
+    const int p = ply;
+    const Square from = moveFrom(move), to = moveTo(move);
+    const int piece = movePiece(move), captured = moveCaptured(move), type = moveType(move);
+
+    if (costsDevelopment(move, moveCount[to])) us->developmentPenalty += us->development * us->development;
+    moveCount[from] = moveCount[to] - 1;
+    removePiece(us, to);
+    putPiece(us, from, piece);
+    if (captured != 0 && type != MOVE_EN_PASSANT) {
+        moveCount[to] = capturedMoveCount[p];
+        putPiece(them, to, captured);
+    }
+    switch (type) {
+        case MOVE_EN_PASSANT: {
+            const Square c = to - us->pawnStep;
+            moveCount[c] = capturedMoveCount[p];
+            putPiece(them, c, PAWN);
+            break;
+        }
+        case MOVE_CASTLE_SHORT:
+            moveCount[us->shortRookFrom] = moveCount[us->shortRookTo] - 1;
+            putPiece(us, us->shortRookFrom, removePiece(us, us->shortRookTo));
+            us->hasCastled = 0;
+            break;
+        case MOVE_CASTLE_LONG:
+            moveCount[us->longRookFrom] = moveCount[us->longRookTo] - 1;
+            putPiece(us, us->longRookFrom, removePiece(us, us->longRookTo));
+            us->hasCastled = 0;
+            break;
+        default: break;
+    }
+}
+
+}  // namespace board

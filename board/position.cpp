@@ -1,0 +1,96 @@
+// The single instances of the position, the side records and the game record.
+#include "board/position.h"
+
+#include "board/attackTables.h"
+
+namespace board {
+
+SideState whiteSide;
+SideState blackSide;
+SideState* sideToMove = &whiteSide;
+SideState* opponent = &blackSide;
+
+std::uint32_t board[64];
+Bitboard occupied;
+int rankLine[8];
+int fileLine[8];
+int diagLine[15];
+int antiDiagLine[15];
+std::uint64_t hashKey;
+
+int ply = 1;
+Move moveHistory[GAME_RECORD_SIZE];
+int epSquare[GAME_RECORD_SIZE];
+int capturedMoveCount[GAME_RECORD_SIZE];
+int moveCount[64];
+
+namespace {
+
+void clearSide(SideState& side) {
+    side.pieceUnits = 0;
+    side.material = 0;
+    side.pstSum = 0;
+    side.developmentPenalty = 0;
+    side.hasCastled = 0;
+    side.development = 0;
+    for (Bitboard& set : side.pieceSet) set = 0;
+    side.pieces = 0;
+    side.kingSquare = NO_SQUARE;
+    for (int f = 0; f < 8; ++f) {
+        side.pawnsOnFile[f] = 0;
+        side.pawnRows[f] = 0;
+        side.neighbourPawns[f] = 0;
+    }
+    side.doubledFiles = 0;
+    side.isolatedFiles = FULL_BOARD;
+    side.passedSquares = FULL_BOARD;
+    side.pawnlessFiles = FULL_BOARD;
+}
+
+// Initial squares per kind, by colour: a piece elsewhere counts as moved.
+bool standsAtHome(std::uint32_t colour, int kind, Square s) {
+    const bool white = colour == COLOUR_WHITE;
+    switch (kind) {
+        case PAWN: return rowOf(s) == (white ? 6 : 1);
+        case KNIGHT: return white ? (s == 57 || s == 62) : (s == 1 || s == 6);
+        case BISHOP: return white ? (s == 58 || s == 61) : (s == 2 || s == 5);
+        case ROOK: return white ? (s == 56 || s == 63) : (s == 0 || s == 7);
+        case QUEEN: return s == (white ? 59 : 3);
+        case KING: return s == (white ? 60 : 4);
+        default: return true;
+    }
+}
+
+}  // namespace
+
+void swapSides() {
+    SideState* t = sideToMove;
+    sideToMove = opponent;
+    opponent = t;
+}
+
+void clearPosition() {
+    clearSide(whiteSide);
+    clearSide(blackSide);
+    for (int s = 0; s < 64; ++s) {
+        board[s] = 0;
+        moveCount[s] = 0;
+    }
+    occupied = 0;
+    for (int i = 0; i < 8; ++i) rankLine[i] = fileLine[i] = 0;
+    for (int i = 0; i < 15; ++i) diagLine[i] = antiDiagLine[i] = 0;
+    hashKey = 0;
+    ply = 1;
+    moveHistory[0] = moveHistory[1] = NO_MOVE;
+    epSquare[0] = epSquare[1] = NO_SQUARE;
+}
+
+void recomputeMovedFlags() {
+    for (int& count : moveCount) count = 0;
+    for (Square s = 0; s < 64; ++s) {
+        if (board[s] == 0) continue;
+        if (!standsAtHome(board[s] & COLOUR_BLACK, kindOn(s), s)) moveCount[s] = 1;
+    }
+}
+
+}  // namespace board

@@ -1,0 +1,156 @@
+// FEN reading: one left-to-right pass with one character of look-ahead. Castling
+// letters enable a side, not a wing; the wing follows from which rooks still
+// stand on their home squares.
+#include "game/fen.h"
+
+#include <cctype>
+#include <initializer_list>
+#include <cstdio>
+
+#include "board/placement.h"
+#include "board/position.h"
+
+namespace game {
+
+namespace {
+
+using namespace board;
+
+struct FenReader {
+    const char* text;
+    int position = 0;
+    char current = 0;
+
+    void next() {
+        current = text[position];
+        if (current != '\0') ++position;
+    }
+    void skipBlanks() {
+        while (current != '\0' && std::isspace(static_cast<unsigned char>(current))) next();
+    }
+};
+
+int kindOfLetter(char c) {
+    switch (std::tolower(static_cast<unsigned char>(c))) {
+        case 'p': return PAWN;
+        case 'n': return KNIGHT;
+        case 'b': return BISHOP;
+        case 'r': return ROOK;
+        case 'q': return QUEEN;
+        case 'k': return KING;
+        default: return NO_PIECE;
+    }
+}
+
+void reportError(const char* text) { std::printf("error: wrong FEN in %s\n", text); }
+
+void readPlacement(FenReader& in) {
+    int target = 0;
+    for (int pass = 0; pass < 8; ++pass) {
+        in.next();
+        in.skipBlanks();
+        for (;;) {
+            const char c = in.current;
+            const int kind = kindOfLetter(c);
+            if (kind != NO_PIECE) {
+                // Squares past h1 hold nothing: a piece counted off the board is dropped.
+                if (target >= 0 && target < 64) {
+                    putPiece(std::isupper(static_cast<unsigned char>(c)) ? &whiteSide : &blackSide, target, kind);
+                }
+                if (target < 64) ++target;
+            } else if (c >= '0' && c <= '9') {
+                if (c == '0' || c == '9') {
+                    reportError(in.text);
+                    break;
+                }
+                if (target < 64) target += c - '0';
+            } else {
+                break;
+            }
+            in.next();
+        }
+    }
+}
+
+void readSide(FenReader& in) {
+    in.skipBlanks();
+    if (in.current == 'w') {
+        sideToMove = &whiteSide;
+        opponent = &blackSide;
+        whiteSide.playerType = PLAYER_HUMAN;
+        blackSide.playerType = PLAYER_ENGINE;
+    } else if (in.current == 'b') {
+        sideToMove = &blackSide;
+        opponent = &whiteSide;
+        blackSide.playerType = PLAYER_HUMAN;
+        whiteSide.playerType = PLAYER_ENGINE;
+    } else {
+        reportError(in.text);
+    }
+    in.next();
+}
+
+void enableCastling(SideState& side) {
+    if (side.kingSquare == NO_SQUARE) return;
+    moveCount[side.kingSquare] = 0;
+    side.hasCastled = 0;
+}
+
+void readCastling(FenReader& in) {
+    in.skipBlanks();
+    recomputeMovedFlags();
+    // A side without a letter cannot castle and counts as having castled.
+    for (SideState* side : {&whiteSide, &blackSide}) {
+        if (side->kingSquare == NO_SQUARE) continue;
+        moveCount[side->kingSquare] = 1;
+        side->hasCastled = 1;
+    }
+    if (in.current == '-') {
+        in.next();
+        return;
+    }
+    while (in.current == 'K' || in.current == 'Q' || in.current == 'k' || in.current == 'q') {
+        enableCastling(std::isupper(static_cast<unsigned char>(in.current)) ? whiteSide : blackSide);
+        in.next();
+    }
+}
+
+// A target is kept only when a capture onto it would find the double-stepped pawn
+// behind it: an empty square on the third rank of the side not to move, with that
+// side's pawn just beyond.
+bool plausibleEnPassant(Square s) {
+    if (s < 0 || s > 63 || board::board[s] != 0) return false;
+    const SideState* mover = opponent;
+    const bool moverIsWhite = mover->colourBit == COLOUR_WHITE;
+    if (rowOf(s) != (moverIsWhite ? 5 : 2)) return false;
+    const Square pawnSquare = s - mover->pawnStep;
+    return (board::board[pawnSquare] ^ mover->colourBit) == PAWN;
+}
+
+void readEnPassant(FenReader& in) {
+    in.skipBlanks();
+    Square square = NO_SQUARE;
+    if (in.current != '-') {
+        const int file = std::tolower(static_cast<unsigned char>(in.current)) - 'a';
+        in.next();
+        const int rankDigit = in.current - '0';
+        if (file >= 0 && file <= 7 && rankDigit >= 1 && rankDigit <= 8) square = file + 8 * (8 - rankDigit);
+        if (!plausibleEnPassant(square)) square = NO_SQUARE;
+    }
+    epSquare[ply] = square;
+    in.next();
+}
+
+}  // namespace
+
+void readFen(const char* text) {
+    clearPosition();
+    FenReader in{text};
+    readPlacement(in);
+    readSide(in);
+    readCastling(in);
+    readEnPassant(in);
+    // The half-move clock, the move number and anything after them are ignored.
+}
+
+}  // namespace game
