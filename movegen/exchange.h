@@ -10,5 +10,8 @@ namespace movegen {
 int exchangeGain(const board::SideState* us, const board::SideState* them, board::Square from, board::Square to);
 // 0 when s is empty or its piece cannot be won, else the (negative) balance its owner must expect.
 int exchangeThreat(board::Square s);
+// Adds to the attacker set of the exchange being evaluated the slider that stands
+// right behind vacated as seen from target, if it slides along that line.
+void addXrayAttacker(board::Square target, board::Square vacated);
 
 }  // namespace movegen

@@ -1,0 +1,86 @@
+// Attack queries by table look-up on the current occupancy.
+#include "movegen/attacks.h"
+
+#include "board/attackTables.h"
+
+namespace movegen {
+
+using board::BISHOP;
+using board::KING;
+using board::KNIGHT;
+using board::PAWN;
+using board::QUEEN;
+using board::ROOK;
+
+namespace {
+
+// A side without a king has kingSquare -1, and callers ask about it as they would
+// about any square; such a square is simply never attacked.
+bool onBoard(Square s) { return s >= 0 && s < 64; }
+
+// Castling right of one wing: the king and that rook stand unmoved on their
+// initial squares. A right once lost stays lost because the counts never drop to 0.
+int castlingRight(const SideState* side, Square rookHome) {
+    const Square kingHome = side->colourBit == board::COLOUR_WHITE ? 60 : 4;
+    return (board::board[kingHome] ^ side->colourBit) == static_cast<std::uint32_t>(KING) &&
+                   (board::board[rookHome] ^ side->colourBit) == static_cast<std::uint32_t>(ROOK) &&
+                   board::moveCount[kingHome] == 0 && board::moveCount[rookHome] == 0
+               ? 1
+               : 0;
+}
+
+}  // namespace
+
+Bitboard attacksFrom(const SideState* side, int kind, Square s) {
+    if (!onBoard(s)) return 0;
+    switch (kind) {
+        case PAWN: return side->pawnAttackTable[s];
+        case KNIGHT: return board::knightAttackTable[s];
+        case BISHOP: return board::bishopAttacksFrom(s);
+        case ROOK: return board::rookAttacksFrom(s);
+        case QUEEN: return board::bishopAttacksFrom(s) | board::rookAttacksFrom(s);
+        default: return board::kingAttackTable[s];
+    }
+}
+
+int isAttacked(const SideState* side, Square s) {
+    if (!onBoard(s)) return 0;
+    // The squares from which a pawn of side attacks s are those a pawn of the other
+    // colour on s would attack.
+    const Bitboard* pawnFrom =
+        side->colourBit == board::COLOUR_WHITE ? board::blackPawnAttackTable : board::whitePawnAttackTable;
+    if (pawnFrom[s] & side->pieceSet[PAWN]) return 1;
+    if (board::knightAttackTable[s] & side->pieceSet[KNIGHT]) return 1;
+    const Bitboard diagonal = board::bishopAttacksFrom(s);
+    if (diagonal & side->pieceSet[BISHOP]) return 1;
+    const Bitboard straight = board::rookAttacksFrom(s);
+    if (straight & side->pieceSet[ROOK]) return 1;
+    if ((diagonal | straight) & side->pieceSet[QUEEN]) return 1;
+    if (board::kingAttackTable[s] & side->pieceSet[KING]) return 1;
+    return 0;
+}
+
+Bitboard attackersOf(Square s) {
+    if (!onBoard(s)) return 0;
+    const SideState* us = board::sideToMove;
+    const SideState* them = board::opponent;
+    const Bitboard diagonal = board::bishopAttacksFrom(s);
+    const Bitboard straight = board::rookAttacksFrom(s);
+    Bitboard result = (them->pawnAttackTable[s] & us->pieceSet[PAWN]) | (us->pawnAttackTable[s] & them->pieceSet[PAWN]);
+    result |= board::knightAttackTable[s] & (us->pieceSet[KNIGHT] | them->pieceSet[KNIGHT]);
+    result |= diagonal & (us->pieceSet[BISHOP] | them->pieceSet[BISHOP]);
+    result |= straight & (us->pieceSet[ROOK] | them->pieceSet[ROOK]);
+    result |= (diagonal | straight) & (us->pieceSet[QUEEN] | them->pieceSet[QUEEN]);
+    result |= board::kingAttackTable[s] & (us->pieceSet[KING] | them->pieceSet[KING]);
+    return result;
+}
+
+int canCastleShort(const SideState* side) {
+    return castlingRight(side, side->colourBit == board::COLOUR_WHITE ? 63 : 7);
+}
+
+int canCastleLong(const SideState* side) {
+    return castlingRight(side, side->colourBit == board::COLOUR_WHITE ? 56 : 0);
+}
+
+}  // namespace movegen

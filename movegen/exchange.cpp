@@ -1,0 +1,134 @@
+// Static exchange evaluation with the swap list. The board is never changed: the
+// x-ray look-ups use the real occupancy, and a slider's line through a square that a
+// capturer has left reaches the next piece behind it anyway.
+#include "movegen/exchange.h"
+
+#include "board/attackTables.h"
+#include "movegen/attacks.h"
+
+namespace movegen {
+
+using namespace board;
+
+namespace {
+
+// Every capture removes one piece from attackers, so a sequence never holds more
+// captures than there are pieces on the board.
+constexpr int SWAP_LIST_SIZE = 34;
+
+// Working state of the exchange being evaluated.
+Bitboard attackers = 0;        // pieces of both colours that still take part
+Bitboard diagonalSliders = 0;  // bishops and queens of both sides
+Bitboard straightSliders = 0;  // rooks and queens of both sides
+
+bool onBoard(Square s) { return s >= 0 && s < 64; }
+
+Square leastValuableAttacker(const SideState* side) {
+    for (int kind = PAWN; kind <= KING; ++kind) {
+        const Bitboard set = attackers & side->pieceSet[kind];
+        if (set) return firstSquare(set);
+    }
+    return NO_SQUARE;
+}
+
+void setSliders() {
+    diagonalSliders = whiteSide.pieceSet[BISHOP] | whiteSide.pieceSet[QUEEN] | blackSide.pieceSet[BISHOP] |
+                      blackSide.pieceSet[QUEEN];
+    straightSliders = whiteSide.pieceSet[ROOK] | whiteSide.pieceSet[QUEEN] | blackSide.pieceSet[ROOK] |
+                      blackSide.pieceSet[QUEEN];
+}
+
+// The captures that follow the first one, the two sides alternating from `next`,
+// each with its least valuable attacker. Fills swap[1..] and returns the number of
+// entries used; onSquare is the value of the piece standing on target.
+int playCaptures(int swap[SWAP_LIST_SIZE], Square target, const SideState* next, const SideState* other,
+                 int onSquare) {
+    int sign = -1;
+    int n = 1;
+    while (n < SWAP_LIST_SIZE && (attackers & next->pieces)) {
+        const Square g = leastValuableAttacker(next);
+        swap[n] = swap[n - 1] + sign * onSquare;
+        onSquare = pieceValue[kindOn(g)];
+        attackers &= squareClear[g];
+        addXrayAttacker(target, g);
+        sign = -sign;
+        ++n;
+        const SideState* swapped = next;
+        next = other;
+        other = swapped;
+    }
+    return n;
+}
+
+// Each capture j >= 1 may be declined: the side that made the odd-numbered captures
+// keeps the smaller balance, the other the larger one.
+int minimax(int swap[SWAP_LIST_SIZE], int n) {
+    for (int j = n - 1; j >= 1; --j) {
+        if (j % 2 == 1) {
+            if (swap[j] < swap[j - 1]) swap[j - 1] = swap[j];
+        } else if (swap[j] > swap[j - 1]) {
+            swap[j - 1] = swap[j];
+        }
+    }
+    return swap[0];
+}
+
+}  // namespace
+
+void addXrayAttacker(Square target, Square vacated) {
+    if (!onBoard(target) || !onBoard(vacated)) return;
+    const int step = lineStep[target][vacated];
+    const int row = vacated >> 3;
+    const int file = vacated & 7;
+    Bitboard behind = 0;
+    switch (step) {
+        case 1: behind = rankAttacks[vacated][rankLine[row]] & rayEast[vacated] & straightSliders; break;
+        case -1: behind = rankAttacks[vacated][rankLine[row]] & rayWest[vacated] & straightSliders; break;
+        case 8: behind = fileAttacks[vacated][fileLine[file]] & raySouth[vacated] & straightSliders; break;
+        case -8: behind = fileAttacks[vacated][fileLine[file]] & rayNorth[vacated] & straightSliders; break;
+        case 7: behind = diagAttacks[vacated][diagLine[row + file]] & raySouthWest[vacated] & diagonalSliders; break;
+        case -7: behind = diagAttacks[vacated][diagLine[row + file]] & rayNorthEast[vacated] & diagonalSliders; break;
+        case 9:
+            behind = antiDiagAttacks[vacated][antiDiagLine[file - row + 7]] & raySouthEast[vacated] & diagonalSliders;
+            break;
+        case -9:
+            behind = antiDiagAttacks[vacated][antiDiagLine[file - row + 7]] & rayNorthWest[vacated] & diagonalSliders;
+            break;
+        default: break;
+    }
+    attackers |= behind;
+}
+
+int exchangeGain(const SideState* us, const SideState* them, Square from, Square to) {
+    if (!onBoard(from) || !onBoard(to)) return 0;
+    attackers = attackersOf(to);
+    // A pawn advance does not attack its destination, yet the pawn is the first capturer.
+    if (kindOn(from) == PAWN) attackers |= squareMask[from];
+    if (!(attackers & us->pieces)) return 0;
+    setSliders();
+
+    int swap[SWAP_LIST_SIZE];
+    swap[0] = pieceValue[kindOn(to)];
+    attackers &= squareClear[from];
+    addXrayAttacker(to, from);
+    const int n = playCaptures(swap, to, them, us, pieceValue[kindOn(from)]);
+    return minimax(swap, n);
+}
+
+int exchangeThreat(Square s) {
+    if (!onBoard(s) || board::board[s] == 0) return 0;
+    const SideState* owner = (board::board[s] & COLOUR_BLACK) == whiteSide.colourBit ? &whiteSide : &blackSide;
+    const SideState* attacker = otherSide(owner);
+    attackers = attackersOf(s);
+    if (!(attackers & attacker->pieces)) return 0;
+    setSliders();
+
+    // Unlike a move under consideration, the first capture is optional too, so the
+    // answer is never above 0.
+    int swap[SWAP_LIST_SIZE];
+    swap[0] = 0;
+    const int n = playCaptures(swap, s, attacker, owner, pieceValue[kindOn(s)]);
+    return minimax(swap, n);
+}
+
+}  // namespace movegen

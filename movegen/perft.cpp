@@ -1,0 +1,107 @@
+// Perft: leaf counts of the legal move tree built with the engine's own generator,
+// legality test and make/unmake, and the per-move breakdown of the "perft" command.
+#include "movegen/perft.h"
+
+#include <cstdio>
+
+#include "board/makeMove.h"
+#include "movegen/attacks.h"
+#include "movegen/generate.h"
+#include "movegen/moveList.h"
+
+namespace movegen {
+
+using namespace board;
+
+namespace {
+
+constexpr char PROMOTION_LETTER[7] = {' ', ' ', 'n', 'b', 'r', 'q', ' '};
+
+// One list per level of the tree; the game record above the current ply must also
+// have room for every level.
+bool depthFits(int depth) { return depth < MAX_PLY && ply + depth + 1 < GAME_RECORD_SIZE; }
+
+// A tree is only counted from a position with both kings where the side that just
+// moved is not left in check: otherwise a king could be captured and the generator
+// would face a side without one.
+bool countable() {
+    return sideToMove->kingSquare != NO_SQUARE && opponent->kingSquare != NO_SQUARE &&
+           !isAttacked(sideToMove, opponent->kingSquare);
+}
+
+// Leaves `depth` plies below the current position, with list level `level`. At the
+// last ply the legal moves are counted without generating their children.
+std::uint64_t countLeaves(int depth, int level) {
+    generateMoves(level);
+    const int count = plyMoveCount[level];
+    std::uint64_t leaves = 0;
+    for (int i = 0; i < count; ++i) {
+        const Move move = plyMoves[level][i];
+        makeMove(move);
+        if (!isAttacked(opponent, sideToMove->kingSquare)) {
+            if (depth == 1) {
+                ++leaves;
+            } else {
+                swapSides();
+                leaves += countLeaves(depth - 1, level + 1);
+                swapSides();
+            }
+        }
+        unmakeMove(move);
+    }
+    return leaves;
+}
+
+// Lower-case coordinates without blanks, with the promotion letter: "e7e8q".
+void writeMoveText(Move move, char text[6]) {
+    const int from = moveFrom(move);
+    const int to = moveTo(move);
+    text[0] = static_cast<char>('a' + (from & 7));
+    text[1] = static_cast<char>('8' - (from >> 3));
+    text[2] = static_cast<char>('a' + (to & 7));
+    text[3] = static_cast<char>('8' - (to >> 3));
+    const int promotion = movePromotion(move);
+    text[4] = promotion >= KNIGHT && promotion <= QUEEN ? PROMOTION_LETTER[promotion] : '\0';
+    text[5] = '\0';
+}
+
+}  // namespace
+
+std::uint64_t perft(int depth) {
+    if (depth < 1) return 1;
+    if (!depthFits(depth) || !countable()) return 0;
+    return countLeaves(depth, 0);
+}
+
+std::uint64_t perftDivide(int depth) {
+    std::uint64_t total = 0;
+    if (depth < 1) {
+        total = 1;
+    } else if (depthFits(depth) && countable()) {
+        generateMoves(0);
+        const int count = plyMoveCount[0];
+        for (int i = 0; i < count; ++i) {
+            const Move move = plyMoves[0][i];
+            makeMove(move);
+            if (!isAttacked(opponent, sideToMove->kingSquare)) {
+                std::uint64_t leaves = 1;
+                if (depth > 1) {
+                    swapSides();
+                    leaves = countLeaves(depth - 1, 1);
+                    swapSides();
+                }
+                unmakeMove(move);
+                char text[6];
+                writeMoveText(move, text);
+                std::printf("%s: %llu\n", text, static_cast<unsigned long long>(leaves));
+                total += leaves;
+                continue;
+            }
+            unmakeMove(move);
+        }
+    }
+    std::printf("Nodes searched: %llu\n", static_cast<unsigned long long>(total));
+    return total;
+}
+
+}  // namespace movegen
