@@ -17,9 +17,12 @@ struct HashEntry {
     std::uint64_t b = 0;  // move 0-23, flag 24, snapshot 25-40, score 41-56, depth 57-63
 };
 
+// colourBit HASH_SAVE_NONE marks a dropped record: restoring or stamping it does nothing.
+constexpr std::uint32_t HASH_SAVE_NONE = 1;
+
 struct HashSave {
     HashEntry entry;
-    std::uint32_t colourBit = 0;
+    std::uint32_t colourBit = HASH_SAVE_NONE;
     std::uint32_t slot = 0;
 };
 
@@ -48,11 +51,23 @@ HashProbeResult hashProbe();
 void hashStore(int depth, int score, int type, board::Move move, int snapshot, int flag);
 void hashMarkInProgress(int depth);
 void hashRestoreSlot();
+// Writes back the saved slots from the current ply down to 1, so that of two game
+// positions sharing a slot the older save is written last.
 void hashRestoreGameMarks();
 void hashNewGeneration();
+// Empties both tables and drops every saved record (they may name slots of a table
+// that no longer exists); call hashRemarkGamePositions afterwards in a game.
 void hashClear();
 // Clamps brain to 1..18; exits with -1 after "not enough memory! reduce brain size."
+// Then hashClear.
 void setHashSize(int brain);
+// Marks the positions of the current game again (depth 127) and records their game
+// keys, walking back to the set-up position and forward again. The board must be the
+// result of the game record (not in the middle of editing).
+void hashRemarkGamePositions();
+// Drops the saved records above the current ply that the nodes of a finished search
+// left behind, so that no later restore writes one of them back.
+void hashDropSearchSaves();
 // Start-up: size 1, release registered for exit.
 void initHashTable();
 void recordGameKey();

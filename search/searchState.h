@@ -25,6 +25,9 @@ struct PvRecord {
 
 extern int searchPly;             // root = 1, at most 63
 extern std::uint32_t nodeCount;   // wraps like the 32-bit counter it is
+// Counts every node that nodeCount counts, without wrapping; nobody but its reader
+// resets it, so the bench can sum long runs exactly.
+extern std::uint64_t totalNodes64;
 extern int abortSearch;
 extern int pollCountdown;
 extern std::uint32_t pollInterval;

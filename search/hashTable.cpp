@@ -1,0 +1,247 @@
+// The transposition table: two tables of 16-byte entries, one per side to move, the
+// in-progress marks of the search path and of the game, and the game keys.
+#include "search/hashTable.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "board/makeMove.h"
+#include "movegen/attacks.h"
+#include "movegen/validation.h"
+
+namespace search {
+
+namespace {
+
+constexpr std::uint64_t LOCK_MASK = (std::uint64_t{1} << 52) - 1;
+constexpr int GENERATION_SHIFT = 52;
+constexpr std::uint64_t GENERATION_MASK = std::uint64_t{0x3FF} << GENERATION_SHIFT;
+constexpr int TYPE_SHIFT = 62;
+constexpr int FLAG_SHIFT = 24;
+constexpr int SNAPSHOT_SHIFT = 25;
+constexpr int SCORE_SHIFT = 41;
+constexpr int DEPTH_SHIFT = 57;
+constexpr int GAME_MARK_DEPTH = 127;
+// An in-progress mark carries this snapshot, which no probe reads back.
+constexpr std::uint64_t MARK_SNAPSHOT = 0x8000;
+
+}  // namespace
+
+HashEntry* hashTableWhite = nullptr;
+HashEntry* hashTableBlack = nullptr;
+int hashSizeLog = 10;
+std::uint32_t hashMask = 0;
+int hashGeneration = 1;
+HashSave hashSaves[board::GAME_RECORD_SIZE];
+std::uint32_t gameKeys[board::GAME_RECORD_SIZE] = {};
+
+namespace {
+
+std::uint64_t entryCount() { return std::uint64_t{1} << hashSizeLog; }
+
+HashEntry* tableOf(std::uint32_t colourBit) {
+    return colourBit == board::COLOUR_WHITE ? hashTableWhite : hashTableBlack;
+}
+
+HashEntry* currentTable() { return tableOf(board::sideToMove->colourBit); }
+
+bool plyHasRecordSlot() { return board::ply >= 0 && board::ply < board::GAME_RECORD_SIZE; }
+
+// The move fields are repacked into 24 bits: every field it uses fits in 3 or 6 bits.
+std::uint64_t packMove(board::Move m) {
+    return static_cast<std::uint64_t>(board::moveType(m) & 7) |
+           static_cast<std::uint64_t>(board::movePromotion(m) & 7) << 3 |
+           static_cast<std::uint64_t>(board::moveTo(m)) << 6 | static_cast<std::uint64_t>(board::moveFrom(m)) << 12 |
+           static_cast<std::uint64_t>(board::moveCaptured(m) & 7) << 18 |
+           static_cast<std::uint64_t>(board::movePiece(m) & 7) << 21;
+}
+
+board::Move unpackMove(std::uint64_t b) {
+    return board::makeMoveWord(static_cast<int>((b >> 12) & 63), static_cast<int>((b >> 6) & 63),
+                               static_cast<int>((b >> 21) & 7), static_cast<int>((b >> 18) & 7),
+                               static_cast<int>((b >> 3) & 7), static_cast<int>(b & 7));
+}
+
+std::uint64_t stampedWithGeneration(std::uint64_t a) {
+    return (a & ~GENERATION_MASK) | static_cast<std::uint64_t>(hashGeneration & 0x3FF) << GENERATION_SHIFT;
+}
+
+void releaseTables() {
+    std::free(hashTableWhite);
+    std::free(hashTableBlack);
+    hashTableWhite = nullptr;
+    hashTableBlack = nullptr;
+}
+
+void dropSavesFrom(int first) {
+    for (int i = first < 0 ? 0 : first; i < board::GAME_RECORD_SIZE; ++i) hashSaves[i] = HashSave{};
+}
+
+}  // namespace
+
+std::uint64_t positionKey() {
+    std::uint64_t key = board::hashKey;
+    int ep = board::epSquare[board::ply];
+    if (ep >= 0 && ep < 64) key ^= board::sideToMove->squareKeys[0][ep];
+    for (const board::SideState* side : {board::sideToMove, board::opponent}) {
+        if (movegen::canCastleShort(side)) key ^= side->castleShortKey;
+        if (movegen::canCastleLong(side)) key ^= side->castleLongKey;
+    }
+    return key;
+}
+
+std::uint32_t hashSlot(std::uint64_t key) {
+    auto low = static_cast<std::uint32_t>(key);
+    auto shifted = static_cast<std::uint32_t>(key >> hashSizeLog);
+    return (low ^ shifted) & hashMask;
+}
+
+HashProbeResult hashProbe() {
+    HashProbeResult result;
+    std::uint64_t key = positionKey();
+    HashEntry& entry = currentTable()[hashSlot(key)];
+    board::Move move = unpackMove(entry.b);
+    if ((entry.a & LOCK_MASK) != (key & LOCK_MASK)) return result;
+    // A stored move that does not fit this position betrays a key collision.
+    if (move != board::NO_MOVE && !movegen::isPseudoLegal(move)) return result;
+    result.depth = static_cast<int>(entry.b >> DEPTH_SHIFT);
+    result.score = static_cast<std::int16_t>(static_cast<std::uint16_t>(entry.b >> SCORE_SHIFT));
+    result.type = static_cast<int>(entry.a >> TYPE_SHIFT);
+    result.move = move;
+    result.flag = static_cast<int>((entry.b >> FLAG_SHIFT) & 1);
+    entry.a = stampedWithGeneration(entry.a);
+    return result;
+}
+
+void hashStore(int depth, int score, int type, board::Move move, int snapshot, int flag) {
+    std::uint64_t key = positionKey();
+    HashEntry& entry = currentTable()[hashSlot(key)];
+    int storedGeneration = static_cast<int>((entry.a & GENERATION_MASK) >> GENERATION_SHIFT);
+    int storedDepth = static_cast<int>(entry.b >> DEPTH_SHIFT);
+    if (storedGeneration == hashGeneration && storedDepth > depth) return;
+    entry.a = (key & LOCK_MASK) | static_cast<std::uint64_t>(hashGeneration & 0x3FF) << GENERATION_SHIFT |
+              static_cast<std::uint64_t>(type & 3) << TYPE_SHIFT;
+    entry.b = packMove(move) | static_cast<std::uint64_t>(flag & 1) << FLAG_SHIFT |
+              static_cast<std::uint64_t>(static_cast<std::uint16_t>(snapshot)) << SNAPSHOT_SHIFT |
+              static_cast<std::uint64_t>(static_cast<std::uint16_t>(score)) << SCORE_SHIFT |
+              static_cast<std::uint64_t>(depth & 127) << DEPTH_SHIFT;
+}
+
+void hashMarkInProgress(int depth) {
+    if (!plyHasRecordSlot()) return;
+    std::uint64_t key = positionKey();
+    std::uint32_t slot = hashSlot(key);
+    HashEntry& entry = currentTable()[slot];
+    hashSaves[board::ply] = HashSave{entry, board::sideToMove->colourBit, slot};
+    entry.a = (key & LOCK_MASK) | static_cast<std::uint64_t>(hashGeneration & 0x3FF) << GENERATION_SHIFT |
+              static_cast<std::uint64_t>(HASH_EXACT) << TYPE_SHIFT;
+    entry.b = MARK_SNAPSHOT << SNAPSHOT_SHIFT | static_cast<std::uint64_t>(depth & 127) << DEPTH_SHIFT;
+}
+
+void hashRestoreSlot() {
+    if (!plyHasRecordSlot()) return;
+    const HashSave& save = hashSaves[board::ply];
+    if (save.colourBit == HASH_SAVE_NONE || hashTableWhite == nullptr) return;
+    tableOf(save.colourBit)[save.slot & hashMask] = save.entry;
+}
+
+void hashRestoreGameMarks() {
+    if (hashTableWhite == nullptr) return;
+    int top = board::ply < board::GAME_RECORD_SIZE ? board::ply : board::GAME_RECORD_SIZE - 1;
+    // Downwards: when two game positions share a slot, the later save holds the
+    // earlier mark, so the earlier save must be written last.
+    for (int i = top; i >= 1; --i) {
+        const HashSave& save = hashSaves[i];
+        if (save.colourBit == HASH_SAVE_NONE) continue;
+        tableOf(save.colourBit)[save.slot & hashMask] = save.entry;
+    }
+}
+
+void hashNewGeneration() {
+    hashGeneration = (hashGeneration + 1) % 1024;
+    if (hashTableWhite == nullptr) return;
+    int top = board::ply < board::GAME_RECORD_SIZE ? board::ply : board::GAME_RECORD_SIZE - 1;
+    // Keeps the game-history marks current, so that no store of the search replaces them.
+    for (int i = 1; i <= top; ++i) {
+        const HashSave& save = hashSaves[i];
+        if (save.colourBit == HASH_SAVE_NONE) continue;
+        HashEntry& entry = tableOf(save.colourBit)[save.slot & hashMask];
+        entry.a = stampedWithGeneration(entry.a);
+    }
+}
+
+void hashClear() {
+    hashGeneration = 1;
+    if (hashTableWhite != nullptr) {
+        for (std::uint64_t i = 0; i < entryCount(); ++i) {
+            hashTableWhite[i] = HashEntry{};
+            hashTableBlack[i] = HashEntry{};
+        }
+    }
+    dropSavesFrom(0);
+}
+
+void setHashSize(int brain) {
+    if (brain < 1) brain = 1;
+    if (brain > 18) brain = 18;
+    hashSizeLog = brain + 9;
+    hashMask = static_cast<std::uint32_t>(entryCount() - 1);
+    releaseTables();
+    hashTableWhite = static_cast<HashEntry*>(std::calloc(entryCount(), sizeof(HashEntry)));
+    if (hashTableWhite != nullptr) hashTableBlack = static_cast<HashEntry*>(std::calloc(entryCount(), sizeof(HashEntry)));
+    if (hashTableWhite == nullptr || hashTableBlack == nullptr) {
+        std::fputs("not enough memory! reduce brain size.\n", stdout);
+        std::exit(-1);
+    }
+    hashClear();
+}
+
+void initHashTable() {
+    hashTableWhite = nullptr;
+    hashTableBlack = nullptr;
+    std::atexit(releaseTables);
+    setHashSize(1);
+}
+
+void hashRemarkGamePositions() {
+    static board::Move takenBack[board::GAME_RECORD_SIZE];
+    dropSavesFrom(0);
+    if (hashTableWhite == nullptr) return;
+    int count = 0;
+    while (board::ply > 1 && board::ply < board::GAME_RECORD_SIZE &&
+           board::moveHistory[board::ply - 1] != board::NO_MOVE) {
+        board::Move m = board::moveHistory[board::ply - 1];
+        takenBack[count++] = m;
+        board::swapSides();
+        board::unmakeMove(m);
+    }
+    recordGameKey();
+    while (count > 0) {
+        board::Move m = takenBack[--count];
+        hashMarkInProgress(GAME_MARK_DEPTH);
+        board::makeMove(m);
+        board::swapSides();
+        recordGameKey();
+    }
+}
+
+void hashDropSearchSaves() { dropSavesFrom(board::ply + 1); }
+
+void recordGameKey() {
+    if (!plyHasRecordSlot()) return;
+    gameKeys[board::ply] = static_cast<std::uint32_t>(positionKey());
+}
+
+bool isRepetitionDraw() {
+    if (!plyHasRecordSlot()) return false;
+    recordGameKey();
+    std::uint32_t key = gameKeys[board::ply];
+    int count = 0;
+    for (int j = 1; j < board::ply; ++j) {
+        if ((j & 1) == (board::ply & 1) && gameKeys[j] == key) ++count;
+    }
+    return count >= 2;
+}
+
+}  // namespace search

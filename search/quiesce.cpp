@@ -1,0 +1,111 @@
+// The capture search at the horizon: stand pat on the static score, then captures
+// and promotions only, pruned by their exchange value against the material that the
+// best line so far has already won since the root.
+#include "board/makeMove.h"
+#include "board/position.h"
+#include "eval/evaluate.h"
+#include "movegen/exchange.h"
+#include "movegen/generate.h"
+#include "movegen/moveList.h"
+#include "search/alphaBeta.h"
+#include "search/ordering.h"
+#include "search/searchState.h"
+#include "search/timeControl.h"
+
+namespace search {
+
+namespace {
+
+using board::Move;
+using board::NO_MOVE;
+
+constexpr int LAST_PLY = MAX_PLY - 1;
+
+// Material change since the root, from the side to move's view.
+int materialSinceRoot() {
+    const board::SideState* us = board::sideToMove;
+    const board::SideState* them = board::opponent;
+    return (us->material - them->material) - (us->rootMaterial - them->rootMaterial);
+}
+
+// What the capture wins by exchange, promotion included.
+int captureWorth(Move m) {
+    return movegen::exchangeGain(board::sideToMove, board::opponent, board::moveFrom(m), board::moveTo(m)) +
+           board::pieceValue[board::movePromotion(m)];
+}
+
+// First quiescence ply: every capture is tried while none has raised the stand-pat score.
+bool searchedAtFirstPly(int swing, int sinceRoot, int worth) {
+    if (swing < 0 || swing == sinceRoot) return true;
+    if (swing == 0) return worth >= -sinceRoot;
+    return worth > swing - sinceRoot;
+}
+
+bool searchedDeeper(int swing, int sinceRoot, int worth) {
+    if (swing < 0) return true;
+    if (swing == 0) return sinceRoot == 0 || worth >= -sinceRoot;
+    if (swing > sinceRoot) return worth > swing - sinceRoot;
+    return worth >= 0;
+}
+
+// The capture loop both functions share; returns the best score.
+int searchCaptures(int alpha, int beta, int best, bool firstPly) {
+    const int p = searchPly;
+    const int sinceRoot = materialSwing[p];
+    for (int i = 0; i < movegen::plyMoveCount[p] && best < beta; ++i) {
+        pickBest(p, i);
+        Move m = movegen::plyMoves[p][i];
+        int worth = captureWorth(m);
+        int swing = materialSwing[p];
+        bool searched = firstPly ? searchedAtFirstPly(swing, sinceRoot, worth) : searchedDeeper(swing, sinceRoot, worth);
+        if (!searched) continue;
+        board::makeMove(m);
+        board::swapSides();
+        ++searchPly;
+        int score = -quiesce(-beta, -alpha);
+        --searchPly;
+        board::swapSides();
+        board::unmakeMove(m);
+        if (score > best) {
+            best = score;
+            materialSwing[p] = -materialSwing[p + 1];
+            updatePv(m);
+            if (best > alpha) alpha = best;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+int quiesceFirst(int alpha, int beta) {
+    const int p = searchPly;
+    pvTable[p][p] = NO_MOVE;
+    materialSwing[p] = materialSinceRoot();
+    const int standPat = eval::staticScore();
+    if (standPat >= beta || p >= LAST_PLY) return standPat;
+    pvTable[p + 1][p + 1] = NO_MOVE;
+    if (standPat > alpha) alpha = standPat;
+    movegen::generateCaptures(p);
+    return searchCaptures(alpha, beta, standPat, true);
+}
+
+int quiesce(int alpha, int beta) {
+    const int p = searchPly;
+    pvTable[p][p] = NO_MOVE;
+    ++nodeCount;
+    ++totalNodes64;
+    materialSwing[p] = materialSinceRoot();
+    eval::evaluate();
+    const int standPat = eval::staticScore();
+    if ((board::sideToMove->allAttacks & board::opponent->pieceSet[board::KING]) != 0) return INFINITY_SCORE;
+    if (standPat >= beta || p >= LAST_PLY) return standPat;
+    if (--pollCountdown <= 0) pollCountdownExpired();
+    if (abortSearch) return 0;
+    pvTable[p + 1][p + 1] = NO_MOVE;
+    if (standPat > alpha) alpha = standPat;
+    movegen::generateCaptures(p);
+    return searchCaptures(alpha, beta, standPat, false);
+}
+
+}  // namespace search

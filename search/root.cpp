@@ -1,0 +1,307 @@
+// The root: first ordering of the legal root list, the depth loop with aspiration
+// windows and fail-low handling, one root search per depth, and the principal line.
+#include "search/root.h"
+
+#include <cstdint>
+
+#include "board/attackTables.h"
+#include "board/makeMove.h"
+#include "board/position.h"
+#include "eval/evaluate.h"
+#include "movegen/exchange.h"
+#include "movegen/moveList.h"
+#include "movegen/validation.h"
+#include "search/alphaBeta.h"
+#include "search/hashTable.h"
+#include "search/ordering.h"
+#include "search/searchHooks.h"
+#include "search/timeControl.h"
+
+namespace search {
+
+namespace {
+
+using board::Move;
+using board::NO_MOVE;
+using movegen::plyMoveCount;
+using movegen::plyMoves;
+using movegen::plyScores;
+using movegen::plyTiebreaks;
+
+constexpr int ROOT = 1;
+constexpr int FAIL_HIGH_MARGIN = 128;
+// Root rescoring: the best move of the last iteration first, earlier best moves after it.
+constexpr int PREVIOUS_BEST = 32768;
+// Longest line a record carries, leaving room for its terminator.
+constexpr int LONGEST_LINE = MAX_PLY - 1;
+
+// Bonus for what the moved piece attacks from its target, by the most valuable
+// target it hits: king, queens, rooks, minor pieces (0 = no bonus).
+constexpr int ATTACK_BONUS[7][4] = {
+    {0, 0, 0, 0},     // no piece
+    {23, 8, 4, 2},    // pawn
+    {22, 7, 3, 0},    // knight
+    {22, 7, 3, 0},    // bishop
+    {20, 5, 0, 0},    // rook
+    {19, 0, 0, 0},    // queen
+    {0, 0, 0, 0},     // king
+};
+
+int promotionBonus(int promotion) {
+    switch (promotion) {
+        case board::KNIGHT:
+        case board::BISHOP: return 512;
+        case board::ROOK: return 1024;
+        case board::QUEEN: return 2048;
+        default: return 0;
+    }
+}
+
+int attackBonus(Move m) {
+    const int piece = board::movePiece(m);
+    const board::Square to = board::moveTo(m);
+    board::Bitboard attacked = 0;
+    switch (piece) {
+        case board::PAWN: attacked = board::sideToMove->pawnAttackTable[to]; break;
+        case board::KNIGHT: attacked = board::knightAttackTable[to]; break;
+        case board::BISHOP: attacked = board::bishopAttacksFrom(to); break;
+        case board::ROOK: attacked = board::rookAttacksFrom(to); break;
+        case board::QUEEN: attacked = board::bishopAttacksFrom(to) | board::rookAttacksFrom(to); break;
+        default: return 0;
+    }
+    const board::Bitboard* enemy = board::opponent->pieceSet;
+    if (attacked & enemy[board::KING]) return ATTACK_BONUS[piece][0];
+    if (attacked & enemy[board::QUEEN]) return ATTACK_BONUS[piece][1];
+    if (attacked & enemy[board::ROOK]) return ATTACK_BONUS[piece][2];
+    if (attacked & (enemy[board::KNIGHT] | enemy[board::BISHOP])) return ATTACK_BONUS[piece][3];
+    return 0;
+}
+
+int clampedNodes(std::uint32_t nodes) { return nodes > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(nodes); }
+
+int updateNullMoveDepthLimit(int depth) {
+    int x = materialCount;
+    int limit = x <= 67 ? depth * (x + 34) / 170 : 60 * depth / 100;
+    return limit < 3 ? 3 : limit;
+}
+
+void clearPvTable() {
+    for (int row = 1; row <= 62; ++row) {
+        for (int column = 1; column <= 62; ++column) pvTable[row][column] = NO_MOVE;
+    }
+}
+
+// Searches root move m once at the given window; the caller reads abortSearch.
+int searchRootMove(Move m, int alpha, int beta, int depth) {
+    board::makeMove(m);
+    board::swapSides();
+    ++searchPly;
+    int score = -alphaBeta(-beta, -alpha, depth - 1, true, false);
+    --searchPly;
+    board::swapSides();
+    board::unmakeMove(m);
+    return score;
+}
+
+void announce(int score, int depth, unsigned elapsed) {
+    setPvRecord(score, depth);
+    extendPvFromHash(currentPv);
+    printThinking(score, depth, currentPv.moves, elapsed, nodeCount);
+}
+
+// The node's own move is not a line the king can be taken in: such a record is cut there.
+bool fitsLine(Move m) { return m != NO_MOVE && board::moveCaptured(m) != board::KING && movegen::isPseudoLegal(m); }
+
+}  // namespace
+
+int lastIterationElapsed = 0;
+
+void orderRootMoves() {
+    board::SideState* us = board::sideToMove;
+    for (int i = 0; i < plyMoveCount[ROOT]; ++i) {
+        const Move m = plyMoves[ROOT][i];
+        const board::Square from = board::moveFrom(m);
+        const board::Square to = board::moveTo(m);
+        // A piece standing en prise on its origin gains by moving away.
+        int score = movegen::exchangeGain(us, board::opponent, from, to) + 100 - (movegen::exchangeThreat(from) >> 6);
+        if (board::moveCaptured(m) != board::NO_PIECE) score += 50 - board::movePiece(m);
+        if (board::moveType(m) == board::MOVE_EN_PASSANT) score += 256;
+        score += promotionBonus(board::movePromotion(m));
+        score += attackBonus(m);
+        plyScores[ROOT][i] = score;
+        // The positional gain, evaluated with the mover still "to move".
+        board::makeMove(m);
+        eval::evaluate();
+        const board::SideState* mover = board::sideToMove;
+        const board::SideState* other = board::opponent;
+        plyTiebreaks[ROOT][i] = (mover->pstSum + mover->evalBonus) - (other->pstSum + other->evalBonus);
+        board::unmakeMove(m);
+    }
+}
+
+void rescoreRootMoves(int depth) {
+    if (depth < 2) return;
+    for (int i = 0; i < plyMoveCount[ROOT]; ++i) {
+        const Move m = plyMoves[ROOT][i];
+        int& score = plyScores[ROOT][i];
+        if (m == hashMove[ROOT]) {
+            score = PREVIOUS_BEST;
+        } else if (score > MATE_BOUND) {
+            --score;
+        } else if (board::moveCaptured(m) != board::NO_PIECE) {
+            score = board::pieceValue[board::moveCaptured(m)] - board::movePiece(m);
+        } else {
+            score = 0;
+        }
+    }
+}
+
+void setPvRecord(int score, int depth) {
+    int i = 0;
+    for (; i < LONGEST_LINE && pvTable[ROOT][ROOT + i] != NO_MOVE; ++i) currentPv.moves[i] = pvTable[ROOT][ROOT + i];
+    currentPv.moves[i] = NO_MOVE;
+    currentPv.score = score;
+    currentPv.depth = depth;
+}
+
+void extendPvFromHash(PvRecord& record) {
+    int i = 0;
+    while (i < LONGEST_LINE && fitsLine(record.moves[i])) {
+        board::makeMove(record.moves[i]);
+        board::swapSides();
+        ++searchPly;
+        ++i;
+    }
+    for (HashProbeResult probe = hashProbe(); i < LONGEST_LINE && i < record.depth && probe.depth >= 0 &&
+                                              fitsLine(probe.move);
+         probe = hashProbe()) {
+        record.moves[i] = probe.move;
+        board::makeMove(probe.move);
+        board::swapSides();
+        ++searchPly;
+        ++i;
+    }
+    record.moves[i] = NO_MOVE;
+    while (i > 0) {
+        --i;
+        --searchPly;
+        board::swapSides();
+        board::unmakeMove(record.moves[i]);
+    }
+}
+
+int searchRoot(int alpha, int beta, int depth) {
+    board::SideState* us = board::sideToMove;
+    board::SideState* them = board::opponent;
+
+    const HashProbeResult probe = hashProbe();
+    hashMove[ROOT] = probe.move;
+    // The table already knows this position to this depth exactly.
+    if (probe.depth >= depth && probe.type == HASH_EXACT && hashMove[ROOT] != NO_MOVE) {
+        pvTable[ROOT][ROOT] = hashMove[ROOT];
+        pvTable[ROOT][ROOT + 1] = NO_MOVE;
+        setPvRecord(probe.score, depth);
+        extendPvFromHash(currentPv);
+        printThinking(probe.score, depth, currentPv.moves, 0, 1);
+        return probe.score;
+    }
+
+    eval::evaluate();
+    const int positional = us->evalBonus - them->evalBonus;
+    inCheck[ROOT] = (them->allAttacks & us->pieceSet[board::KING]) != 0;
+
+    hashMarkInProgress(depth);
+    clearPvTable();
+    if (probe.depth > 0 && probe.type == HASH_UPPER) hashMove[ROOT] = NO_MOVE;
+    rescoreRootMoves(depth);
+
+    threatCount[0] = 0;
+    threatCount[ROOT] = us->threatenedPieces != 0 ? 1 : 0;
+    board::whiteSide.rootMaterial = board::whiteSide.material;
+    board::blackSide.rootMaterial = board::blackSide.material;
+    rootDepth = depth;
+    resetKillerHits(ROOT + 1);
+
+    int best = -INFINITY_SCORE;
+    Move bestMove = NO_MOVE;
+    const int alpha0 = alpha;
+    for (int i = 0; i < plyMoveCount[ROOT] && !(best > MATE_BOUND && best > alpha0) && !abortSearch; ++i) {
+        pickBest(ROOT, i);
+        const Move m = plyMoves[ROOT][i];
+        const std::uint32_t nodesBefore = nodeCount;
+        int score = searchRootMove(m, alpha, beta, depth);
+        // Fail high: show it, then find out how good the move really is.
+        if (score >= beta && !abortSearch) {
+            updatePv(m);
+            announce(score, depth, static_cast<unsigned>(elapsedSeconds()));
+            score = searchRootMove(m, alpha, INFINITY_SCORE, depth);
+            if (score >= beta) beta = score + FAIL_HIGH_MARGIN;
+        }
+        plyTiebreaks[ROOT][i] = clampedNodes(nodeCount - nodesBefore);
+        if (score > best && !abortSearch) {
+            best = score;
+            bestMove = m;
+            updatePv(m);
+            if (best > alpha) alpha = best;
+            if (best > alpha0) announce(best, depth, static_cast<unsigned>(elapsedSeconds()));
+        }
+    }
+
+    if (abortSearch) {
+        hashRestoreSlot();
+        return 0;
+    }
+    const int flag = probe.flag != 0 && bestMove == hashMove[ROOT] ? 1 : 0;
+    // At the root a mate needs no adjustment: it is already counted from here.
+    int type = best <= alpha0 ? HASH_UPPER : best >= beta ? HASH_LOWER : HASH_EXACT;
+    hashStore(depth, best, type, bestMove, positional, flag);
+    return best;
+}
+
+void iterativeDeepening() {
+    int depth = 1;
+    int alpha = -INFINITY_SCORE;
+    int beta = INFINITY_SCORE;
+    failLowCount = 1;
+    while (!stopIterating(depth)) {
+        pollCountdown = pollInterval > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(pollInterval);
+        nullMoveDepthLimit = updateNullMoveDepthLimit(depth);
+        int score = searchRoot(alpha, beta, depth);
+        if (score > alpha) {
+            failLowCount = 0;
+            alpha = score - ASPIRATION;
+            beta = score + ASPIRATION;
+        } else {
+            const int failLows = failLowCount;
+            failLowCount = failLows + 1;
+            // Without polling (bench, tests) the clock never decides, so every run repeats.
+            const std::uint64_t elapsed = pollingEnabled ? static_cast<std::uint32_t>(elapsedSeconds()) : 0;
+            const bool researchNow = failLows > 0 || 3 * elapsed > static_cast<std::uint32_t>(timeBudget) ||
+                                     depth >= maxDepth;
+            if (researchNow) {
+                // Fail low: open the lower bound and search this depth again at once.
+                score = searchRoot(-INFINITY_SCORE, beta, depth);
+                failLowCount = 0;
+                alpha = score - ASPIRATION;
+                beta = score + ASPIRATION;
+            } else {
+                // Move the window down and let the next depth settle it.
+                beta = alpha + ASPIRATION;
+                alpha = alpha - ASPIRATION;
+            }
+        }
+        if (depth > 2) scaleHistory();
+        hashNewGeneration();
+        const int elapsed = elapsedSeconds();
+        lastIterationElapsed = elapsed;
+        printThinking(currentPv.score, currentPv.depth, currentPv.moves, static_cast<unsigned>(elapsed), nodeCount);
+        ++depth;
+        if (elapsed > 0 && ponderSearch == 0) {
+            pollInterval = (nodeCount / static_cast<std::uint32_t>(elapsed) + pollInterval) / 6;
+        }
+    }
+    // The nodes' saved slots above the root mean nothing once the search is over.
+    hashDropSearchSaves();
+}
+
+}  // namespace search
