@@ -16,7 +16,10 @@ extern int postMode;
 extern int noiseLevel;
 extern int icsMode;
 
-// Stores every default of the start-up table.
+// The output defaults set early at start-up: icsMode 0, postMode 0, noiseLevel 4.
+void setOutputDefaults();
+// Stores every default of the start-up table: the protocol's own modes and the
+// search, game and clock settings that live with the units reading them.
 void storeDefaultSettings();
 
 }  // namespace protocol

@@ -1,0 +1,393 @@
+// Line reading, command classification and the argument parsers. Every parser reads
+// lineBuffer with the same small scanning steps that the command syntax is made of:
+// a word, a run of blanks and apostrophes, one character, one digit, an integer.
+#include "protocol/commandReader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "board/position.h"
+#include "protocol/console.h"
+#include "search/timeControl.h"
+
+namespace protocol {
+
+char lineBuffer[LINE_LENGTH + 1] = "";
+std::FILE* commandFile = nullptr;
+
+namespace {
+
+struct CommandWord {
+    const char* word;
+    int code;
+};
+
+// Compared in this order; the empty line and comments are decided between the two
+// tables, so a later word can never be taken for a comment.
+constexpr CommandWord FIRST_WORDS[] = {
+    {"quit", CMD_QUIT},     {"new", CMD_NEW},         {"force", CMD_FORCE},       {"white", CMD_WHITE},
+    {"black", CMD_BLACK},   {"go", CMD_GO},           {"time", CMD_TIME},         {"otim", CMD_OTIM},
+    {"level", CMD_LEVEL},   {"hard", CMD_HARD},       {"easy", CMD_EASY},         {"post", CMD_POST},
+    {"nopost", CMD_NOPOST}, {"stat", CMD_STAT},       {"nostat", CMD_NOSTAT},     {"undo", CMD_UNDO},
+    {"xboard", CMD_XBOARD}, {"random", CMD_RANDOM},   {"?", CMD_QUESTION},        {"draw", CMD_DRAW},
+    {"result", CMD_RESULT}, {"edit", CMD_EDIT},       {".", CMD_END_EDIT},        {"hint", CMD_HINT},
+    {"bk", CMD_BOOK},       {"remove", CMD_REMOVE},   {"analyze", CMD_ANALYZE},   {"c", CMD_COLOUR},
+    {"#", CMD_CLEAR_BOARD}, {"exit", CMD_EXIT},       {"noise", CMD_NOISE},       {"sd", CMD_DEPTH},
+    {"st", CMD_MOVE_TIME},
+};
+constexpr CommandWord LATER_WORDS[] = {
+    {"execute", CMD_EXECUTE}, {"brain", CMD_BRAIN},   {"clrbrain", CMD_CLEAR_BRAIN},
+    {"fen", CMD_FEN},         {"ics", CMD_ICS},       {"noics", CMD_NOICS},
+    {"fritz", CMD_FRITZ},     {"reset", CMD_RESET},   {"ponder", CMD_PONDER},
+    {"aggressive", CMD_AGGRESSIVE},
+    // Our own additions for engine authors, checked after every protocol word.
+    {"eval", CMD_EVAL},       {"perft", CMD_PERFT},
+};
+
+constexpr int LEVEL_MOVES_LIMIT = 500;
+constexpr int LEVEL_TIME_LIMIT = 100000;  // keeps 60 x minutes + seconds far from overflow
+
+bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+int digitValue(int c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 99;
+}
+
+void skipBlanks(const char*& p) {
+    while (*p != '\0' && isBlank(static_cast<unsigned char>(*p))) ++p;
+}
+
+// "%*s": skips blanks and one word; false when the text holds no word.
+bool skipWord(const char*& p) {
+    skipBlanks(p);
+    if (*p == '\0') return false;
+    while (*p != '\0' && !isBlank(static_cast<unsigned char>(*p))) ++p;
+    return true;
+}
+
+// "%*[' ']": one or more blanks or apostrophes (apostrophes so that quoted text
+// such as a FEN loses its opening quote).
+bool skipSeparatorRun(const char*& p) {
+    const char* start = p;
+    while (*p == ' ' || *p == '\'') ++p;
+    return p != start;
+}
+
+// "%1i": skips blanks, then takes exactly one character, which must be a digit.
+bool scanOneDigit(const char*& p, int& value) {
+    skipBlanks(p);
+    if (!isDigit(static_cast<unsigned char>(*p))) return false;
+    value = *p - '0';
+    ++p;
+    return true;
+}
+
+// "%c%1i%c%1i%c": how many of file, rank, file, rank, promotion letter were read.
+struct CoordinateScan {
+    int count = 0;
+    char fromFile = 0, toFile = 0, promotion = 0;
+    int fromRank = 0, toRank = 0;
+};
+
+CoordinateScan scanCoordinates(const char* p) {
+    CoordinateScan s;
+    if (*p == '\0') return s;
+    s.fromFile = *p++;
+    s.count = 1;
+    if (!scanOneDigit(p, s.fromRank)) return s;
+    s.count = 2;
+    if (*p == '\0') return s;
+    s.toFile = *p++;
+    s.count = 3;
+    if (!scanOneDigit(p, s.toRank)) return s;
+    s.count = 4;
+    if (*p == '\0') return s;
+    s.promotion = *p;
+    s.count = 5;
+    return s;
+}
+
+bool isFileLetter(char c) { return c >= 'a' && c <= 'h'; }
+bool isRankNumber(int r) { return r >= 1 && r <= 8; }
+board::Square squareOf(char file, int rank) { return (file - 'a') + 8 * (8 - rank); }
+
+// Both squares named by a coordinate scan are on the board (file letters lower-cased).
+bool namesRealSquares(const CoordinateScan& s) {
+    return isFileLetter(lowerAscii(s.fromFile)) && isRankNumber(s.fromRank) && isFileLetter(lowerAscii(s.toFile)) &&
+           isRankNumber(s.toRank);
+}
+
+// A lone "o" or one followed by "-" is castling; "o-o-o" is the queen's wing.
+bool isCastlingText(const char* p) { return p[0] == 'o' && (p[1] == '\0' || p[1] == '-'); }
+
+board::Move castlingMove(const char* p) {
+    bool longCastle = std::strncmp(p, "o-o-o", 5) == 0;
+    board::Square from = board::sideToMove->colourBit == board::COLOUR_WHITE ? 60 : 4;
+    return board::makeMoveWord(from, longCastle ? from - 2 : from + 2, 0, 0, 0, 0);
+}
+
+board::Move coordinateMove(const CoordinateScan& s, int promotion) {
+    return board::makeMoveWord(squareOf(lowerAscii(s.fromFile), s.fromRank), squareOf(lowerAscii(s.toFile), s.toRank),
+                               0, 0, promotion, 0);
+}
+
+int clampInt(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
+
+enum class LineEnd { NEWLINE, SPLIT, END_OF_INPUT };
+
+// Fills lineBuffer with up to LINE_LENGTH characters before the line end; a longer
+// line loses its next character and continues as the following line. A carriage
+// return right before the newline is part of the line end.
+template <class GetChar, class PeekChar>
+LineEnd readLineInto(GetChar getChar, PeekChar peekChar) {
+    int length = 0;
+    for (;;) {
+        int c = getChar();
+        if (c < 0) {
+            lineBuffer[length] = '\0';
+            return LineEnd::END_OF_INPUT;
+        }
+        if (c == '\r' && peekChar() == '\n') c = getChar();
+        if (c == '\n') {
+            lineBuffer[length] = '\0';
+            return LineEnd::NEWLINE;
+        }
+        if (length == LINE_LENGTH) {
+            lineBuffer[length] = '\0';
+            return LineEnd::SPLIT;
+        }
+        lineBuffer[length++] = static_cast<char>(c);
+    }
+}
+
+int fileGetChar() { return std::getc(commandFile); }
+int filePeekChar() {
+    int c = std::getc(commandFile);
+    if (c != EOF) std::ungetc(c, commandFile);
+    return c;
+}
+
+}  // namespace
+
+int readCommand() {
+    lineBuffer[0] = '\0';
+    if (commandFile != nullptr) {
+        // A command file's last line counts only when a line end closes it.
+        if (readLineInto(fileGetChar, filePeekChar) == LineEnd::END_OF_INPUT) {
+            std::fclose(commandFile);
+            commandFile = nullptr;
+            std::strcpy(lineBuffer, ";");
+        }
+        return classifyLine();
+    }
+    // Nobody reads our answers any more: end as "quit" does.
+    if (outputIsGone()) {
+        std::strcpy(lineBuffer, "quit");
+        return CMD_QUIT;
+    }
+    // The last line of standard input is taken even without its line end; once the
+    // input is spent every further read is "quit", never the previous command again.
+    if (readLineInto(readInputChar, peekInputChar) == LineEnd::END_OF_INPUT && lineBuffer[0] == '\0') {
+        std::strcpy(lineBuffer, "quit");
+        return CMD_QUIT;
+    }
+    return classifyLine();
+}
+
+int classifyLine() {
+    const char* p = lineBuffer;
+    skipBlanks(p);
+    if (*p == '\0') return CMD_NOTHING;
+    char word[LINE_LENGTH + 1];
+    int length = 0;
+    while (p[length] != '\0' && !isBlank(static_cast<unsigned char>(p[length]))) {
+        word[length] = p[length];
+        ++length;
+    }
+    word[length] = '\0';
+    for (const CommandWord& entry : FIRST_WORDS)
+        if (std::strcmp(word, entry.word) == 0) return entry.code;
+    if (word[0] == ';') return CMD_NOTHING;
+    for (const CommandWord& entry : LATER_WORDS)
+        if (std::strcmp(word, entry.word) == 0) return entry.code;
+    return CMD_OTHER;
+}
+
+bool scanInteger(const char* text, std::int32_t& value, const char** end) {
+    const char* p = text;
+    skipBlanks(p);
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    int base = 10;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digitValue(static_cast<unsigned char>(p[2])) < 16) {
+        base = 16;
+        p += 2;
+    } else if (p[0] == '0') {
+        base = 8;
+    }
+    if (digitValue(static_cast<unsigned char>(*p)) >= base) return false;
+    // The magnitude stops growing just past 2^31, which is all saturation needs.
+    constexpr std::uint64_t CAP = std::uint64_t{1} << 32;
+    std::uint64_t magnitude = 0;
+    while (digitValue(static_cast<unsigned char>(*p)) < base) {
+        magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digitValue(*p));
+        if (magnitude > CAP) magnitude = CAP;
+        ++p;
+    }
+    if (negative)
+        value = magnitude >= (std::uint64_t{1} << 31) ? INT32_MIN : -static_cast<std::int32_t>(magnitude);
+    else
+        value = magnitude > static_cast<std::uint64_t>(INT32_MAX) ? INT32_MAX : static_cast<std::int32_t>(magnitude);
+    if (end != nullptr) *end = p;
+    return true;
+}
+
+std::int32_t readIntArgument() {
+    const char* p = lineBuffer;
+    std::int32_t value = MISSING_INTEGER;
+    if (skipWord(p)) scanInteger(p, value, nullptr);
+    return value;
+}
+
+void readRestOfLine(char* out) {
+    out[0] = '\0';
+    const char* p = lineBuffer;
+    if (!skipWord(p) || !skipSeparatorRun(p)) return;
+    std::strncpy(out, p, LINE_LENGTH);
+    out[LINE_LENGTH] = '\0';
+}
+
+int readTime() {
+    const char* p = lineBuffer;
+    std::int32_t value = MISSING_TIME;
+    if (skipWord(p)) scanInteger(p, value, nullptr);
+    return value;
+}
+
+void readLevel() {
+    std::int32_t moves = 0, minutes = 0, seconds = 0, increment = 0;
+    int count = 0;
+    // "MOVES MINUTES:SECONDS INCREMENT"
+    const char* p = lineBuffer;
+    if (skipWord(p) && scanInteger(p, moves, &p)) {
+        count = 1;
+        if (scanInteger(p, minutes, &p)) {
+            count = 2;
+            if (*p == ':' && scanInteger(p + 1, seconds, &p)) {
+                count = 3;
+                if (scanInteger(p, increment, &p)) count = 4;
+            }
+        }
+    }
+    // "MOVES MINUTES INCREMENT"
+    if (count < 3) {
+        count = 0;
+        p = lineBuffer;
+        if (skipWord(p) && scanInteger(p, moves, &p)) {
+            count = 1;
+            if (scanInteger(p, minutes, &p)) {
+                count = 2;
+                if (scanInteger(p, increment, &p)) count = 3;
+            }
+        }
+    }
+    if (count <= 1) {
+        printMessage("error: missing argument.\n");
+        return;
+    }
+    moves = clampInt(moves, 0, LEVEL_MOVES_LIMIT);
+    minutes = clampInt(minutes, 0, LEVEL_TIME_LIMIT);
+    seconds = clampInt(seconds, 0, LEVEL_TIME_LIMIT);
+    increment = clampInt(increment, 0, LEVEL_TIME_LIMIT);
+    search::suddenDeath = moves <= 0 ? 1 : 0;
+    int baseTime = 60 * minutes + seconds;
+    if (baseTime <= 0) baseTime = 10;
+    for (board::SideState* side : {board::sideToMove, board::opponent}) {
+        side->movesToGo = moves;
+        side->controlMoves = moves;
+        side->timeLeft = baseTime;
+        side->controlTime = baseTime;
+        side->increment = increment;
+    }
+}
+
+int looksLikeMove() {
+    if (isCastlingText(lineBuffer)) return 1;
+    CoordinateScan s = scanCoordinates(lineBuffer);
+    if (s.count == 4) return namesRealSquares(s) ? 1 : 0;
+    if (s.count == 5) {
+        char promotion = upperAscii(s.promotion);
+        bool knownPiece = promotion == 'N' || promotion == 'B' || promotion == 'R' || promotion == 'Q';
+        return namesRealSquares(s) && knownPiece ? 1 : 0;
+    }
+    return 0;
+}
+
+board::Move parseMove() {
+    if (isCastlingText(lineBuffer)) return castlingMove(lineBuffer);
+    CoordinateScan s = scanCoordinates(lineBuffer);
+    if ((s.count != 4 && s.count != 5) || !namesRealSquares(s)) return board::NO_MOVE;
+    int promotion = 0;
+    if (s.count == 5) {
+        switch (upperAscii(s.promotion)) {
+            case 'N': promotion = board::KNIGHT; break;
+            case 'B': promotion = board::BISHOP; break;
+            case 'R': promotion = board::ROOK; break;
+            case 'Q': promotion = board::QUEEN; break;
+            default: break;
+        }
+    }
+    return coordinateMove(s, promotion);
+}
+
+board::Move parsePonderMove() {
+    const char* p = lineBuffer;
+    if (!skipWord(p) || !skipSeparatorRun(p)) return board::NO_MOVE;
+    if (isCastlingText(p)) return castlingMove(p);
+    CoordinateScan s = scanCoordinates(p);
+    // Unchecked letters such as "i9" would name another square: such text names none.
+    if ((s.count != 4 && s.count != 5) || !namesRealSquares(s)) return board::NO_MOVE;
+    int promotion = 0;
+    if (s.count == 5) {
+        switch (upperAscii(s.promotion)) {
+            case 'N': promotion = board::KNIGHT; break;
+            case 'B': promotion = board::BISHOP; break;
+            case 'R': promotion = board::ROOK; break;
+            default: promotion = board::QUEEN; break;
+        }
+    }
+    return coordinateMove(s, promotion);
+}
+
+void parsePlacement(int& kind, board::Square& square) {
+    kind = board::NO_PIECE;
+    square = board::NO_SQUARE;
+    const char* p = lineBuffer;
+    if (p[0] == '\0' || p[1] == '\0') return;
+    char letter = p[0];
+    char file = p[1];
+    p += 2;
+    int rank = 0;
+    if (!scanOneDigit(p, rank)) return;
+    // Off-board text places nothing and so removes nothing either.
+    if (!isFileLetter(file) || !isRankNumber(rank)) return;
+    const char* letters = "PNBRQK";
+    const char* found = std::strchr(letters, letter);
+    if (letter == '\0' || found == nullptr) return;
+    kind = static_cast<int>(found - letters) + 1;
+    square = squareOf(file, rank);
+}
+
+void printMessage(const char* text) { std::fputs(text, stdout); }
+
+}  // namespace protocol

@@ -1,0 +1,90 @@
+// POSIX terminal and pipe handling for standard input and output.
+#include "protocol/console.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "search/searchHooks.h"
+
+namespace protocol {
+
+namespace {
+
+constexpr int INPUT_BUFFER_SIZE = 4096;
+
+char inputBuffer[INPUT_BUFFER_SIZE];
+int inputStart = 0;  // first unread byte
+int inputEnd = 0;    // one past the last buffered byte
+bool inputEnded = false;
+
+// Refills the empty buffer with one read(2); false when the input has ended.
+bool fillInputBuffer() {
+    if (inputStart < inputEnd) return true;
+    if (inputEnded) return false;
+    inputStart = 0;
+    inputEnd = 0;
+    for (;;) {
+        ssize_t got = read(0, inputBuffer, INPUT_BUFFER_SIZE);
+        if (got > 0) {
+            inputEnd = static_cast<int>(got);
+            return true;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        // End of file, or an error that no retry mends: both mean no more input.
+        inputEnded = true;
+        return false;
+    }
+}
+
+}  // namespace
+
+int inputIsPipe = 1;
+
+void setUpConsole() {
+    inputIsPipe = isatty(0) ? 0 : 1;
+    // Keys pressed before the engine was ready are not meant as commands.
+    if (!inputIsPipe) tcflush(0, TCIFLUSH);
+}
+
+int readInputChar() {
+    if (!fillInputBuffer()) return -1;
+    return static_cast<unsigned char>(inputBuffer[inputStart++]);
+}
+
+int peekInputChar() {
+    if (!fillInputBuffer()) return -1;
+    return static_cast<unsigned char>(inputBuffer[inputStart]);
+}
+
+bool inputLineWaiting() {
+    if (inputEnded) return true;
+    if (inputStart < inputEnd &&
+        std::memchr(inputBuffer + inputStart, '\n', static_cast<std::size_t>(inputEnd - inputStart)) != nullptr)
+        return true;
+    pollfd request{};
+    request.fd = 0;
+    request.events = POLLIN;
+    int ready = poll(&request, 1, 0);
+    // A failing poll is taken as input, so that a search never runs on blind.
+    if (ready < 0) return errno != EINTR;
+    return ready > 0 && (request.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+bool outputIsGone() { return std::ferror(stdout) != 0; }
+
+void resetInputBuffer() {
+    inputStart = 0;
+    inputEnd = 0;
+    inputEnded = false;
+}
+
+}  // namespace protocol
+
+// A line waiting in our buffer or at the operating system, the end of the input,
+// or a vanished reader of our output all end the search: the loop reads next.
+bool search::inputIsWaiting() { return protocol::inputLineWaiting() || protocol::outputIsGone(); }

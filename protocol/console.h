@@ -1,0 +1,31 @@
+// The platform layer under the command reader: standard input read through one
+// buffer of our own on descriptor 0 (so the search's input poll can see lines that
+// were read ahead), the interactive-terminal test made once at start-up, and the
+// test for a standard output that has gone away.
+#pragma once
+
+namespace protocol {
+
+// 1 when standard input is not an interactive terminal (a pipe or a file).
+extern int inputIsPipe;
+
+// Start-up: decides inputIsPipe; an interactive terminal has its pending input dropped.
+void setUpConsole();
+
+// The next byte of standard input, waiting for it when none is buffered; -1 once the
+// input has ended (or cannot be read any more).
+int readInputChar();
+// The byte readInputChar would return next, without consuming it.
+int peekInputChar();
+
+// True when a complete line is held in the buffer, the operating system reports data
+// (or a hang-up) on standard input, or the input has already ended. Consumes nothing.
+bool inputLineWaiting();
+
+// True once a write to standard output has failed (the reader has gone away).
+bool outputIsGone();
+
+// Drops buffered input and the end-of-input state; tests use it to start afresh.
+void resetInputBuffer();
+
+}  // namespace protocol

@@ -1,0 +1,119 @@
+// Move texts, protocol replies, thinking and result lines.
+#include "protocol/output.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "protocol/commandReader.h"
+#include "protocol/settings.h"
+#include "search/searchHooks.h"
+
+namespace protocol {
+
+namespace {
+
+constexpr char PIECE_LETTERS[] = "  NBRQK";  // by PieceKind; blank for none and for the pawn
+constexpr char FILE_LETTERS[] = "abcdefgh";
+constexpr char RANK_DIGITS[] = "12345678";  // by 7 - row
+constexpr int THINKING_TEXT_SIZE = 1024;    // 63 moves of 8 characters and the counters fit
+
+char pieceLetter(int kind) { return kind >= 0 && kind <= board::KING ? PIECE_LETTERS[kind] : ' '; }
+
+char* appendSquare(char* out, board::Square s) {
+    *out++ = FILE_LETTERS[board::fileOf(s)];
+    *out++ = RANK_DIGITS[7 - board::rowOf(s)];
+    return out;
+}
+
+// The long texts of the line's moves, one after the other, into out (at least
+// THINKING_TEXT_SIZE bytes from its current end).
+void appendLine(char* out, std::size_t room, const board::Move* line) {
+    std::size_t used = std::strlen(out);
+    char text[MOVE_TEXT_SIZE];
+    for (int i = 0; line != nullptr && i < board::MAX_PLY && line[i] != board::NO_MOVE; ++i) {
+        moveToText(line[i], text);
+        std::size_t length = std::strlen(text);
+        if (used + length + 1 > room) break;
+        std::memcpy(out + used, text, length + 1);
+        used += length;
+    }
+}
+
+const char* linePrefix() { return icsMode == 1 ? "whisper" : ""; }
+
+}  // namespace
+
+void moveToText(board::Move move, char* out) {
+    if (board::moveType(move) == board::MOVE_CASTLE_SHORT) {
+        std::strcpy(out, "0-0 ");
+        return;
+    }
+    if (board::moveType(move) == board::MOVE_CASTLE_LONG) {
+        std::strcpy(out, "0-0-0 ");
+        return;
+    }
+    char* p = out;
+    if (board::movePiece(move) != board::PAWN) *p++ = pieceLetter(board::movePiece(move));
+    p = appendSquare(p, board::moveFrom(move));
+    *p++ = board::moveCaptured(move) != 0 || board::moveType(move) == board::MOVE_EN_PASSANT ? 'x' : '-';
+    p = appendSquare(p, board::moveTo(move));
+    if (board::movePromotion(move) != 0) *p++ = pieceLetter(board::movePromotion(move));
+    *p++ = ' ';
+    *p = '\0';
+}
+
+void moveToCoordinates(board::Move move, char* out) {
+    char* p = appendSquare(out, board::moveFrom(move));
+    p = appendSquare(p, board::moveTo(move));
+    if (board::movePromotion(move) != 0) {
+        *p++ = pieceLetter(board::movePromotion(move));
+        *p++ = ' ';
+    }
+    *p = '\0';
+}
+
+void printMove(board::Move move) {
+    char text[MOVE_TEXT_SIZE];
+    moveToCoordinates(move, text);
+    std::printf("move %s\n", text);
+}
+
+void printIllegalMove(board::Move move) {
+    char text[MOVE_TEXT_SIZE];
+    moveToText(move, text);
+    std::printf("Illegal move: %s\n", text);
+}
+
+void printUnknownCommand() { std::printf("Error (unknown command): %s\n", lineBuffer); }
+
+}  // namespace protocol
+
+void search::printThinking(int score, int depth, const board::Move* line, unsigned elapsedSeconds, unsigned nodes) {
+    using namespace protocol;
+    if (postMode == 0) return;
+    char text[THINKING_TEXT_SIZE] = "";
+    if (noiseLevel > 3) {
+        // Centipawns and centiseconds; the wide product keeps any score from overflowing.
+        auto centipawns = static_cast<int>(static_cast<std::int64_t>(score) * 100 / 256);
+        std::snprintf(text, sizeof text, "%3i %7i %8u %12lu  ", depth, centipawns, elapsedSeconds * 100u,
+                      static_cast<unsigned long>(nodes));
+        appendLine(text, sizeof text, line);
+        std::printf("%s %s\n", linePrefix(), text);
+    } else if (noiseLevel == 3) {
+        appendLine(text, sizeof text, line);
+        std::printf("%s Tamarind: %s, score = %3.2f\n", linePrefix(), text, score / 256.0);
+    }
+}
+
+void search::printResultLine(int score, const board::Move* line) {
+    using namespace protocol;
+    if (noiseLevel != 1 && noiseLevel != 2) return;
+    char text[THINKING_TEXT_SIZE] = "";
+    if (noiseLevel == 1) {
+        if (line != nullptr && line[0] != board::NO_MOVE) moveToText(line[0], text);
+    } else {
+        appendLine(text, sizeof text, line);
+    }
+    std::printf("%s Tamarind: %s, score = %3.2f\n", linePrefix(), text, score / 256.0);
+}

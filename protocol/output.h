@@ -1,0 +1,26 @@
+// Everything the engine tells the interface about moves: the two move texts, the
+// "move" reply, the illegal-move and unknown-command replies. The thinking and
+// result lines (search::printThinking, search::printResultLine) are defined here too;
+// they read postMode, noiseLevel and icsMode.
+#pragma once
+
+#include "board/bitboard.h"
+
+namespace protocol {
+
+constexpr int MOVE_TEXT_SIZE = 9;  // longest text "Qd1xh5Q " plus the terminating zero
+
+// Long form with the piece letter, always ending in one blank: "Ng1-f3 ", "e4xd5 ",
+// "e7-e8Q ", "0-0 ". out holds MOVE_TEXT_SIZE bytes.
+void moveToText(board::Move move, char* out);
+// Coordinate form: "e2e4", castling as the king's move, promotion "e7e8Q ".
+void moveToCoordinates(board::Move move, char* out);
+
+// "move e2e4": the engine's move.
+void printMove(board::Move move);
+// "Illegal move: " and the long form of the parsed move.
+void printIllegalMove(board::Move move);
+// "Error (unknown command): " and the whole command line.
+void printUnknownCommand();
+
+}  // namespace protocol

@@ -1,0 +1,72 @@
+// Start-up in its fixed order: each step needs what the steps before it built.
+#include "protocol/startup.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include "board/attackTables.h"
+#include "board/bitboard.h"
+#include "board/random.h"
+#include "eval/evaluate.h"
+#include "game/bench.h"
+#include "game/book.h"
+#include "game/newGame.h"
+#include "protocol/commandLoop.h"
+#include "protocol/commandReader.h"
+#include "protocol/console.h"
+#include "protocol/settings.h"
+#include "search/hashTable.h"
+#include "search/ordering.h"
+#include "search/timeControl.h"
+
+namespace protocol {
+
+namespace {
+
+constexpr std::uint32_t BENCH_SEED = 20261215u;
+
+}  // namespace
+
+void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
+    // An interrupt from the interface's terminal must not end a game; a vanished
+    // reader of our output is noticed at the next write instead of killing us.
+    std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::printf("Tamarind %s, a chess engine for xboard and the console\n", TAMARIND_VERSION);
+
+    board::initSquareMasks();
+    if (fixedSeed)
+        board::seedRandomWith(seedValue);
+    else
+        board::seedRandom();
+    board::buildTables();
+    board::buildPawnTables();
+    eval::aggressiveness = 128;
+    search::initHashTable();
+    setOutputDefaults();
+    setUpConsole();
+    search::buildHistoryBonus();
+    fillIoHooks();
+    game::buildBook();
+    search::buildMoveWeight();
+    storeDefaultSettings();
+    game::newGame();
+}
+
+int runEngine() {
+    initialiseEngine(false, 0);
+    // Without a start-up file the commands come from standard input at once.
+    commandFile = std::fopen(STARTUP_FILE_NAME, "r");
+    return commandLoop();
+}
+
+int runBenchCommand(const char* depthText) {
+    initialiseEngine(true, BENCH_SEED);
+    std::int32_t depth = game::BENCH_DEFAULT_DEPTH;
+    if (depthText != nullptr) scanInteger(depthText, depth, nullptr);
+    game::runBench(depth);
+    return 0;
+}
+
+}  // namespace protocol

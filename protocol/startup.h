@@ -1,0 +1,24 @@
+// The start-up sequence: signals and output, the banner, every table in its fixed
+// order, console input, the hook table, the book, the defaults and the first game;
+// then the start-up command file and the command loop.
+#pragma once
+
+#include <cstdint>
+
+namespace protocol {
+
+constexpr const char* STARTUP_FILE_NAME = "Tamarind.rc";
+
+// Every start-up step up to the first game. With fixedSeed the random generator is
+// seeded with seedValue instead of the clock, so that hash keys repeat from run to run.
+void initialiseEngine(bool fixedSeed, std::uint32_t seedValue);
+
+// The whole engine: start-up from the clock's seed, the start-up command file when
+// it exists, then the command loop. Returns the exit status.
+int runEngine();
+
+// "tamarind bench [depth]": start-up with a fixed seed, then the bench alone (no
+// command file, no command loop). depthText may be nullptr. Returns the exit status.
+int runBenchCommand(const char* depthText);
+
+}  // namespace protocol
