@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "board/attackTables.h"
+#include "board/boardCheck.h"
+#include "board/makeMove.h"
+#include "board/placement.h"
+#include "board/position.h"
+#include "game/fen.h"
+
+using namespace board;
+
+namespace {
+
+constexpr Square sq(const char* name) { return (name[0] - 'a') + 8 * ('8' - name[1]); }
+
+// Everything make/unmake must give back, per side and globally.
+struct Snapshot {
+    std::uint32_t squares[64];
+    int counts[64];
+    Bitboard occ;
+    int lines[46];
+    std::uint64_t key;
+    int ply;
+    struct Side {
+        Bitboard pieces, sets[7], doubled, isolated, passed, pawnless;
+        int king, material, pst, units, development, penalty, castled;
+        int pawnsOnFile[8], pawnRows[8], neighbours[8];
+    } side[2];
+};
+
+Snapshot take() {
+    Snapshot s{};
+    std::memcpy(s.squares, board::board, sizeof s.squares);
+    std::memcpy(s.counts, moveCount, sizeof s.counts);
+    s.occ = occupied;
+    for (int i = 0; i < 8; ++i) s.lines[i] = rankLine[i], s.lines[8 + i] = fileLine[i];
+    for (int i = 0; i < 15; ++i) s.lines[16 + i] = diagLine[i], s.lines[31 + i] = antiDiagLine[i];
+    s.key = hashKey;
+    s.ply = ply;
+    const SideState* sides[2] = {&whiteSide, &blackSide};
+    for (int k = 0; k < 2; ++k) {
+        const SideState& x = *sides[k];
+        Snapshot::Side& y = s.side[k];
+        y.pieces = x.pieces;
+        for (int i = 0; i < 7; ++i) y.sets[i] = x.pieceSet[i];
+        y.doubled = x.doubledFiles, y.isolated = x.isolatedFiles, y.passed = x.passedSquares;
+        y.pawnless = x.pawnlessFiles;
+        y.king = x.kingSquare, y.material = x.material, y.pst = x.pstSum, y.units = x.pieceUnits;
+        y.development = x.development, y.penalty = x.developmentPenalty, y.castled = x.hasCastled;
+        for (int i = 0; i < 8; ++i)
+            y.pawnsOnFile[i] = x.pawnsOnFile[i], y.pawnRows[i] = x.pawnRows[i], y.neighbours[i] = x.neighbourPawns[i];
+    }
+    return s;
+}
+
+// Equal except for move counts of squares left empty (they keep stale values by design).
+void expectRestored(const Snapshot& a, const Snapshot& b) {
+    EXPECT_EQ(0, std::memcmp(a.squares, b.squares, sizeof a.squares));
+    for (int s = 0; s < 64; ++s) {
+        if (a.squares[s] != 0) {
+            EXPECT_EQ(a.counts[s], b.counts[s]) << "square " << s;
+        }
+    }
+    EXPECT_EQ(a.occ, b.occ);
+    EXPECT_EQ(0, std::memcmp(a.lines, b.lines, sizeof a.lines));
+    EXPECT_EQ(a.key, b.key);
+    EXPECT_EQ(a.ply, b.ply);
+    EXPECT_EQ(0, std::memcmp(&a.side, &b.side, sizeof a.side));
+}
+
+struct MoveCase {
+    const char* name;
+    const char* fen;
+    Move move;
+};
+
+const MoveCase MOVE_CASES[] = {
+    {"quiet", "4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", makeMoveWord(62, 45, KNIGHT, 0, 0, MOVE_NORMAL)},
+    {"capture", "4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", makeMoveWord(36, 27, PAWN, PAWN, 0, MOVE_NORMAL)},
+    {"doubleStep", "4k3/8/8/8/3p4/8/4P3/4K3 w - - 0 1", makeMoveWord(52, 36, PAWN, 0, 0, MOVE_DOUBLE_STEP)},
+    {"enPassant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", makeMoveWord(28, 19, PAWN, 0, 0, MOVE_EN_PASSANT)},
+    {"castleShort", "4k3/8/8/8/8/8/8/4K2R w K - 0 1", makeMoveWord(60, 62, KING, 0, 0, MOVE_CASTLE_SHORT)},
+    {"castleLong", "r3k3/8/8/8/8/8/8/4K3 b q - 0 1", makeMoveWord(4, 2, KING, 0, 0, MOVE_CASTLE_LONG)},
+    {"promotion", "4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", makeMoveWord(9, 1, PAWN, 0, QUEEN, MOVE_NORMAL)},
+    {"capturePromotion", "3rk3/4P3/8/8/8/8/8/4K3 w - - 0 1", makeMoveWord(12, 3, PAWN, ROOK, QUEEN, MOVE_NORMAL)},
+    {"developingKnight", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+     makeMoveWord(57, 42, KNIGHT, 0, 0, MOVE_NORMAL)},
+};
+
+class MakeUnmake : public ::testing::TestWithParam<MoveCase> {};
+
+}  // namespace
+
+TEST_P(MakeUnmake, restoresEveryMaintainedField) {
+    game::readFen(GetParam().fen);
+    ASSERT_TRUE(boardIsOk());
+    const Snapshot before = take();
+    makeMove(GetParam().move);
+    EXPECT_TRUE(boardIsOk());
+    EXPECT_EQ(moveHistory[ply - 1], GetParam().move);
+    unmakeMove(GetParam().move);
+    EXPECT_TRUE(boardIsOk());
+    expectRestored(before, take());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMoveType, MakeUnmake, ::testing::ValuesIn(MOVE_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(MakeMove, enPassantTargetOnlyWithAnEnemyPawnBeside) {
+    game::readFen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
+    makeMove(makeMoveWord(52, 36, PAWN, 0, 0, MOVE_DOUBLE_STEP));
+    EXPECT_EQ(epSquare[ply], NO_SQUARE);
+    game::readFen("4k3/8/8/8/3p4/8/4P3/4K3 w - - 0 1");
+    makeMove(makeMoveWord(52, 36, PAWN, 0, 0, MOVE_DOUBLE_STEP));
+    EXPECT_EQ(epSquare[ply], 44);
+}
+
+TEST(MakeMove, enPassantRemovesThePawnBesideAndUnmakeReturnsItsCount) {
+    game::readFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
+    moveCount[sq("d5")] = 1;
+    const Move ep = makeMoveWord(28, 19, PAWN, 0, 0, MOVE_EN_PASSANT);
+    makeMove(ep);
+    EXPECT_EQ(board::board[sq("d5")], 0u);
+    EXPECT_EQ(board::board[sq("d6")], static_cast<std::uint32_t>(PAWN));
+    unmakeMove(ep);
+    EXPECT_EQ(board::board[sq("d5")], PAWN | COLOUR_BLACK);
+    EXPECT_EQ(moveCount[sq("d5")], 1);
+}
+
+TEST(MakeMove, castlingMovesTheRookAndCountsIt) {
+    game::readFen("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+    const Move castle = makeMoveWord(60, 62, KING, 0, 0, MOVE_CASTLE_SHORT);
+    makeMove(castle);
+    EXPECT_EQ(board::board[sq("f1")], static_cast<std::uint32_t>(ROOK));
+    EXPECT_EQ(board::board[sq("h1")], 0u);
+    EXPECT_EQ(moveCount[sq("f1")], 1);
+    EXPECT_EQ(whiteSide.hasCastled, 1);
+    unmakeMove(castle);
+    EXPECT_EQ(board::board[sq("h1")], static_cast<std::uint32_t>(ROOK));
+    EXPECT_EQ(moveCount[sq("h1")], 0);
+    EXPECT_EQ(whiteSide.hasCastled, 0);
+}
+
+TEST(MakeMove, developmentPenaltyForARepeatedPieceMove) {
+    game::readFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    const Move first = makeMoveWord(57, 42, KNIGHT, 0, 0, MOVE_NORMAL);   // Nb1-c3
+    const Move second = makeMoveWord(42, 36, KNIGHT, 0, 0, MOVE_NORMAL);  // Nc3-e4
+    makeMove(first);
+    EXPECT_EQ(whiteSide.development, 9);
+    EXPECT_EQ(whiteSide.developmentPenalty, 0);
+    makeMove(second);
+    EXPECT_EQ(whiteSide.developmentPenalty, -81);
+    unmakeMove(second);
+    EXPECT_EQ(whiteSide.developmentPenalty, 0);
+    unmakeMove(first);
+    EXPECT_EQ(whiteSide.development, 12);
+    EXPECT_TRUE(boardIsOk());
+}
+
+TEST(MakeMove, hashKeyReturnsAfterTwoMovesTakenBack) {
+    game::readFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    const std::uint64_t start = hashKey;
+    const Move e4 = makeMoveWord(52, 36, PAWN, 0, 0, MOVE_DOUBLE_STEP);
+    const Move e5 = makeMoveWord(12, 28, PAWN, 0, 0, MOVE_DOUBLE_STEP);
+    makeMove(e4);
+    swapSides();
+    makeMove(e5);
+    EXPECT_NE(hashKey, start);
+    unmakeMove(e5);
+    swapSides();
+    unmakeMove(e4);
+    EXPECT_EQ(hashKey, start);
+    EXPECT_EQ(sideToMove, &whiteSide);
+}
