@@ -1,0 +1,144 @@
+// The think cycle: what the command loop calls whenever the engine has to find a
+// move, for its own move as well as for pondering and analysis.
+#include "game/think.h"
+
+#include <cstdio>
+
+#include "board/position.h"
+#include "eval/prepare.h"
+#include "game/book.h"
+#include "movegen/attacks.h"
+#include "movegen/legalMoves.h"
+#include "movegen/moveList.h"
+#include "search/hashTable.h"
+#include "search/root.h"
+#include "search/searchHooks.h"
+#include "search/searchState.h"
+#include "search/timeControl.h"
+
+namespace game {
+
+int analyzeMode = 0;
+int bookDisabled = 0;
+int statMode = 0;
+
+namespace {
+
+using board::Move;
+using board::NO_MOVE;
+
+// Pawns of both sides and both sides' piece units: 78 in the initial position.
+int countMaterial() {
+    const board::Bitboard pawns = board::whiteSide.pieceSet[board::PAWN] | board::blackSide.pieceSet[board::PAWN];
+    return board::countSquares(pawns) + board::whiteSide.pieceUnits + board::blackSide.pieceUnits;
+}
+
+int isRootMove(Move m) {
+    for (int i = 0; i < movegen::plyMoveCount[1]; ++i) {
+        if (movegen::plyMoves[1][i] == m) return 1;
+    }
+    return 0;
+}
+
+// The first and last ranks as square sets (rows 0 and 7).
+constexpr board::Bitboard EDGE_RANKS = 0xFF000000000000FFULL;
+
+}  // namespace
+
+const char* unsearchableReason() {
+    using board::blackSide;
+    using board::whiteSide;
+    if (board::countSquares(whiteSide.pieceSet[board::KING]) != 1) return "white must have exactly one king";
+    if (board::countSquares(blackSide.pieceSet[board::KING]) != 1) return "black must have exactly one king";
+    if (board::countSquares(whiteSide.pieces) > 16) return "white has more than 16 pieces";
+    if (board::countSquares(blackSide.pieces) > 16) return "black has more than 16 pieces";
+    if (((whiteSide.pieceSet[board::PAWN] | blackSide.pieceSet[board::PAWN]) & EDGE_RANKS) != 0) {
+        return "a pawn stands on the first or last rank";
+    }
+    // The king of the side not to move could be captured: no search can score that.
+    if (movegen::isAttacked(board::sideToMove, board::opponent->kingSquare) != 0) {
+        return "the side not to move is in check";
+    }
+    // The search writes the game record beyond the last game ply; it has room for one search path.
+    if (board::ply > board::GAME_PLY_LIMIT) return "the game is too long";
+    return nullptr;
+}
+
+board::Move think() {
+    search::searchStartTime = search::currentSeconds();
+    search::currentPv.score = 0;
+    search::currentPv.depth = 0;
+    search::currentPv.moves[0] = NO_MOVE;
+    search::searchPly = 1;
+
+    const char* reason = unsearchableReason();
+    if (reason != nullptr) {
+        std::printf("error: cannot search this position: %s.\n", reason);
+        return NO_MOVE;
+    }
+
+    search::inCheck[1] = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
+    movegen::legalRootMoves();
+
+    // game end
+    if (movegen::plyMoveCount[1] == 0) {
+        if (search::inCheck[1] != 0) {
+            std::fputs(board::opponent == &board::whiteSide ? "1-0 {white mates}\n" : "0-1 {black mates}\n", stdout);
+        } else {
+            std::fputs("1/2-1/2 {stalemate}\n", stdout);
+        }
+        return NO_MOVE;
+    }
+    // A repetition is announced, but the game goes on until the interface ends it.
+    if (search::isRepetitionDraw()) std::fputs("1/2-1/2 {repeated position}\n", stdout);
+
+    // book; its answer is played only when it is legal here, which a set-up
+    // position that happens to repeat a book line need not be
+    if (analyzeMode == 0 && bookDisabled == 0) {
+        const Move m = bookMove();
+        if (m != NO_MOVE && isRootMove(m) != 0) {
+            search::currentPv.score = 0;
+            search::currentPv.depth = 1;
+            search::currentPv.moves[0] = m;
+            search::currentPv.moves[1] = NO_MOVE;
+            search::printResultLine(0, search::currentPv.moves);
+            return m;
+        }
+    }
+
+    // root preparation
+    search::materialCount = countMaterial();
+    eval::prepareEvaluation();
+    search::orderRootMoves();
+    search::allocateTime();
+
+    search::pollInterval = 600;
+    search::nodeCount = 1;
+    search::abortSearch = 0;
+    search::iterativeDeepening();
+
+    // A ponder result is credited to the next own search only if the opponent plays
+    // its first move; an own search or an analysis leaves nothing to credit.
+    const int elapsed = search::elapsedSeconds();
+    if (search::ponderSearch != 0 && analyzeMode == 0) {
+        search::ponderLine = search::currentPv;
+        search::ponderSeconds = elapsed;
+    } else {
+        search::clearPonderLine();
+    }
+
+    // clock charge and statistics
+    if (search::ponderSearch == 0) {
+        board::sideToMove->timeLeft -= elapsed;
+        if (statMode == 1 && elapsed > 0) {
+            const unsigned long nodes = search::nodeCount;
+            std::printf("\nnodes searched = %lu, speed = %lunps\n", nodes,
+                        nodes / static_cast<unsigned long>(static_cast<unsigned>(elapsed)));
+        }
+    }
+
+    search::printResultLine(search::currentPv.score, search::currentPv.moves);
+    return search::currentPv.moves[0];
+}
+
+}  // namespace game

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/position.h"
+#include "eval/prepare.h"
+#include "game/bench.h"
+#include "game/newGame.h"
+#include "game/think.h"
+#include "gameFixture.h"
+#include "movegen/legalMoves.h"
+#include "movegen/moveList.h"
+#include "search/searchState.h"
+#include "search/timeControl.h"
+
+namespace {
+
+using gametest::GameTest;
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The piece letter on a square of the FEN's placement field, '.' when empty.
+char pieceAt(const char* fen, int square) {
+    int target = 0;
+    for (const char* p = fen; *p != ' ' && *p != '\0'; ++p) {
+        if (*p == '/') continue;
+        if (*p >= '1' && *p <= '8') {
+            target += *p - '0';
+        } else if (target++ == square) {
+            return *p;
+        }
+    }
+    return '.';
+}
+
+using BenchTest = GameTest;
+
+// The FEN reader grants castling per side; a field that named one wing only would
+// still allow the other whenever its rook stands at home.
+TEST_F(BenchTest, everyPositionIsSearchableAndItsCastlingFieldMeansWhatItSays) {
+    ASSERT_GE(game::benchPositionCount, 30);
+    for (int i = 0; i < game::benchPositionCount; ++i) {
+        const char* fen = game::benchPositions[i];
+        game::fenCommand(fen);
+        EXPECT_EQ(game::unsearchableReason(), nullptr) << fen;
+        eval::prepareEvaluation();
+        search::searchPly = 1;
+        movegen::legalRootMoves();
+        EXPECT_GT(movegen::plyMoveCount[1], 0) << fen;
+
+        const char* castling = std::strchr(std::strchr(fen, ' ') + 1, ' ') + 1;
+        const std::string field(castling, std::strcspn(castling, " "));
+        struct Wing { char king, rook; int kingSquare, rookSquare; char letter; };
+        const Wing wings[] = {{'K', 'R', 60, 63, 'K'}, {'K', 'R', 60, 56, 'Q'},
+                              {'k', 'r', 4, 7, 'k'},   {'k', 'r', 4, 0, 'q'}};
+        for (int side = 0; side < 2; ++side) {
+            const bool granted = field.find(wings[2 * side].letter) != std::string::npos ||
+                                 field.find(wings[2 * side + 1].letter) != std::string::npos;
+            if (!granted) continue;
+            for (int w = 2 * side; w < 2 * side + 2; ++w) {
+                const bool atHome = pieceAt(fen, wings[w].kingSquare) == wings[w].king &&
+                                    pieceAt(fen, wings[w].rookSquare) == wings[w].rook;
+                EXPECT_EQ(field.find(wings[w].letter) != std::string::npos, atHome) << fen << " " << wings[w].letter;
+            }
+        }
+    }
+}
+
+TEST_F(BenchTest, printsOneCountPerPositionAndRepeatsItselfExactly) {
+    search::maxDepth = 7;
+    game::statMode = 1;
+    ::testing::internal::CaptureStdout();
+    const std::uint64_t first = game::runBench(2);
+    const std::string firstOutput = ::testing::internal::GetCapturedStdout();
+    // Whatever the game did in between, the bench starts every position afresh.
+    game::newGame();
+    gametest::playMoves("e2e4 e7e5 g1f3 b8c6 f1b5");
+    game::bookDisabled = 1;
+    game::think();
+    game::bookDisabled = 0;
+    ::testing::internal::CaptureStdout();
+    const std::uint64_t second = game::runBench(2);
+    const std::string secondOutput = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(first, second);
+    const std::vector<std::string> a = lines(firstOutput);
+    const std::vector<std::string> b = lines(secondOutput);
+    const int n = game::benchPositionCount;
+    ASSERT_EQ(static_cast<int>(a.size()), n + 3) << firstOutput;
+    ASSERT_EQ(a.size(), b.size());
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(a[i].rfind(std::to_string(i + 1) + "/" + std::to_string(n) + ": ", 0), 0u) << a[i];
+        EXPECT_EQ(a[i], b[i]);
+    }
+    EXPECT_EQ(a[n], "Nodes searched: " + std::to_string(first));
+    EXPECT_EQ(a[n + 1].rfind("Nodes/second: ", 0), 0u);
+    EXPECT_EQ(a[n + 2].rfind("Total time (ms): ", 0), 0u);
+    // the settings the bench changes are put back
+    EXPECT_EQ(search::maxDepth, 7);
+    EXPECT_EQ(game::statMode, 1);
+    EXPECT_EQ(game::bookDisabled, 0);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "gameFixture.h"
+
+#include <cstring>
+
+#include "board/makeMove.h"
+#include "board/position.h"
+#include "eval/prepare.h"
+#include "game/book.h"
+#include "game/newGame.h"
+#include "game/think.h"
+#include "movegen/legalMoves.h"
+#include "search/hashTable.h"
+#include "search/ordering.h"
+#include "search/searchHooks.h"
+#include "search/timeControl.h"
+
+// The hooks the protocol folder provides in the engine: no input ever waits, thinking
+// lines are dropped and result lines are only counted.
+bool search::inputIsWaiting() { return false; }
+void search::printThinking(int, int, const board::Move*, unsigned, unsigned) {}
+void search::printResultLine(int score, const board::Move* line) {
+    ++gametest::resultLines.count;
+    gametest::resultLines.score = score;
+    gametest::resultLines.first = line[0];
+}
+
+namespace gametest {
+
+ResultLines resultLines;
+
+namespace {
+
+void startUpOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    search::initHashTable();
+    search::buildHistoryBonus();
+    search::buildMoveWeight();
+    game::buildBook();
+}
+
+board::Square squareFromText(const char* t) { return (8 - (t[1] - '0')) * 8 + (t[0] - 'a'); }
+
+int promotionKind(char c) {
+    switch (c) {
+        case 'q': return board::QUEEN;
+        case 'r': return board::ROOK;
+        case 'b': return board::BISHOP;
+        case 'n': return board::KNIGHT;
+        default: return board::NO_PIECE;
+    }
+}
+
+}  // namespace
+
+board::Move legalMove(const char* text) {
+    eval::prepareEvaluation();  // the generator scores with the prepared tables
+    board::Move m = board::makeMoveWord(squareFromText(text), squareFromText(text + 2), 0, 0,
+                                        promotionKind(text[4]), 0);
+    return movegen::findLegalMove(m) == 1 ? m : board::NO_MOVE;
+}
+
+void playMoves(const char* moves) {
+    char text[6] = {};
+    for (const char* p = moves; *p != '\0';) {
+        while (*p == ' ') ++p;
+        std::size_t n = std::strcspn(p, " ");
+        if (n == 0) break;
+        ASSERT_LE(n, 5u) << p;
+        std::memset(text, 0, sizeof text);
+        std::memcpy(text, p, n);
+        p += n;
+        const board::Move m = legalMove(text);
+        ASSERT_NE(m, board::NO_MOVE) << "illegal " << text;
+        search::hashMarkInProgress(127);
+        board::makeMove(m);
+        board::swapSides();
+        search::recordGameKey();
+    }
+}
+
+void GameTest::SetUp() {
+    startUpOnce();
+    game::analyzeMode = 0;
+    game::bookDisabled = 0;
+    game::statMode = 0;
+    search::maxDepth = 2;
+    search::moveTimeLimit = -1;
+    search::suddenDeath = 0;
+    search::ponderSearch = 0;
+    search::pollingEnabled = false;
+    for (board::SideState* side : {&board::whiteSide, &board::blackSide}) {
+        side->controlTime = 300;
+        side->increment = 0;
+    }
+    board::whiteSide.controlMoves = 61;
+    board::blackSide.controlMoves = 60;
+    search::hashClear();
+    game::newGame();
+    resultLines = {};
+}
+
+void GameTest::TearDown() { search::ponderSearch = 0; }
+
+}  // namespace gametest

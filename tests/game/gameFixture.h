@@ -1,0 +1,32 @@
+// Shared set-up of the game-control tests: the start-up steps that the test main
+// leaves out, a fixture that starts every test from a new game with quick search
+// settings, and helpers that play moves the way the command loop does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "board/bitboard.h"
+
+namespace gametest {
+
+// What the test versions of the search hooks saw.
+struct ResultLines {
+    int count = 0;
+    int score = 0;
+    board::Move first = board::NO_MOVE;
+};
+extern ResultLines resultLines;
+
+// Plays coordinate moves ("e2e4 e7e5 e1g1 e7e8q") as the command loop does: look-up,
+// game mark, make, swap, game key. Fails the test at an illegal move.
+void playMoves(const char* moves);
+// The completed move for one coordinate text, or NO_MOVE when it is not legal.
+board::Move legalMove(const char* text);
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+}  // namespace gametest

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/position.h"
+#include "game/newGame.h"
+#include "game/think.h"
+#include "gameFixture.h"
+#include "search/searchState.h"
+#include "search/timeControl.h"
+
+namespace {
+
+using board::NO_MOVE;
+using gametest::GameTest;
+using gametest::playMoves;
+
+struct GameEndCase {
+    const char* name;
+    const char* fen;
+    const char* output;
+};
+
+const GameEndCase GAME_END_CASES[] = {
+    {"whiteMated", "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", "0-1 {black mates}\n"},
+    {"blackMated", "R6k/6pp/8/8/8/8/8/6K1 b - - 0 1", "1-0 {white mates}\n"},
+    {"stalemate", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "1/2-1/2 {stalemate}\n"},
+    {"stalemateOfWhite", "8/8/8/8/8/5k2/5p2/5K2 w - - 0 1", "1/2-1/2 {stalemate}\n"},
+};
+
+class GameEndTest : public GameTest, public ::testing::WithParamInterface<GameEndCase> {};
+
+TEST_P(GameEndTest, isAnnouncedAndNothingIsSearched) {
+    game::fenCommand(GetParam().fen);
+    ::testing::internal::CaptureStdout();
+    const board::Move m = game::think();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), GetParam().output);
+    EXPECT_EQ(m, NO_MOVE);
+    EXPECT_EQ(gametest::resultLines.count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Think, GameEndTest, ::testing::ValuesIn(GAME_END_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+using ThinkTest = GameTest;
+
+TEST_F(ThinkTest, thirdOccurrenceIsAnnouncedAndAMoveStillComes) {
+    playMoves("g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1");
+    ::testing::internal::CaptureStdout();
+    game::think();  // second occurrence, Black to move
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    playMoves("f6g8");
+    ::testing::internal::CaptureStdout();
+    const board::Move m = game::think();  // third occurrence
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "1/2-1/2 {repeated position}\n");
+    EXPECT_NE(m, NO_MOVE);
+    EXPECT_EQ(gametest::resultLines.count, 2);
+}
+
+TEST_F(ThinkTest, searchedMoveIsFirstOfTheLineAndTheResultLineShowsIt) {
+    game::bookDisabled = 1;
+    game::fenCommand("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+    const board::Move m = game::think();
+    EXPECT_EQ(m, board::makeMoveWord(59, 3, board::ROOK, 0, 0, board::MOVE_NORMAL));  // Rd1-d8 mates
+    EXPECT_EQ(gametest::resultLines.count, 1);
+    EXPECT_EQ(gametest::resultLines.first, m);
+    EXPECT_GT(gametest::resultLines.score, 32704);
+}
+
+TEST_F(ThinkTest, singleLegalMoveIsReturnedAfterTheFirstIteration) {
+    search::maxDepth = 8;
+    game::fenCommand("k7/2K5/8/8/8/8/8/1R6 b - - 0 1");  // only Ka8-a7
+    EXPECT_EQ(game::think(), board::makeMoveWord(0, 8, board::KING, 0, 0, board::MOVE_NORMAL));
+    EXPECT_EQ(search::currentPv.depth, 1);
+}
+
+struct ReasonCase {
+    const char* name;
+    const char* fen;
+    bool searchable;
+};
+
+const ReasonCase REASON_CASES[] = {
+    {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", true},
+    {"sideToMoveInCheck", "4k3/8/8/8/8/8/4r3/4K3 w - - 0 1", true},
+    {"noWhiteKing", "4k3/8/8/8/8/8/8/8 w - - 0 1", false},
+    {"twoBlackKings", "4k2k/8/8/8/8/8/8/4K3 w - - 0 1", false},
+    {"sideNotToMoveInCheck", "4k3/8/8/8/8/8/4r3/4K3 b - - 0 1", false},
+    {"pawnOnLastRank", "3Pk3/8/8/8/8/8/8/4K3 w - - 0 1", false},
+    {"pawnOnFirstRank", "4k3/8/8/8/8/8/8/p3K3 w - - 0 1", false},
+    {"seventeenWhitePieces", "rnbqkbnr/pppppppp/8/8/8/N7/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false},
+    {"sixteenPiecesEach", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", true},
+};
+
+class ReasonTest : public GameTest, public ::testing::WithParamInterface<ReasonCase> {};
+
+TEST_P(ReasonTest, refusesOnlyPositionsTheSearchCannotHandle) {
+    game::fenCommand(GetParam().fen);
+    EXPECT_EQ(game::unsearchableReason() == nullptr, GetParam().searchable);
+    if (GetParam().searchable) return;
+    game::bookDisabled = 1;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(game::think(), NO_MOVE);
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(output.rfind("error: ", 0), 0u) << output;
+    EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+    EXPECT_EQ(gametest::resultLines.count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Think, ReasonTest, ::testing::ValuesIn(REASON_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ThinkTest, ponderSearchKeepsItsLineAndAnOwnSearchClearsIt) {
+    game::bookDisabled = 1;
+    search::ponderSearch = 1;
+    const int whiteTime = board::whiteSide.timeLeft;
+    const board::Move pondered = game::think();
+    EXPECT_EQ(search::ponderLine.moves[0], pondered);
+    EXPECT_EQ(search::ponderLine.depth, search::currentPv.depth);
+    EXPECT_EQ(board::whiteSide.timeLeft, whiteTime);  // pondering is not charged
+
+    search::ponderSearch = 0;
+    game::think();
+    EXPECT_EQ(search::ponderLine.moves[0], NO_MOVE);
+    EXPECT_EQ(search::ponderLine.depth, 0);
+}
+
+TEST_F(ThinkTest, analysisLeavesNoPonderLine) {
+    game::analyzeMode = 1;
+    search::ponderSearch = 1;
+    game::think();
+    EXPECT_EQ(search::ponderLine.moves[0], NO_MOVE);
+}
+
+}  // namespace
