@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include "board/makeMove.h"
@@ -76,6 +77,13 @@ void releaseTables() {
 
 void dropSavesFrom(int first) {
     for (int i = first < 0 ? 0 : first; i < board::GAME_RECORD_SIZE; ++i) hashSaves[i] = HashSave{};
+}
+
+// What clearing leaves besides empty tables. The saved records go too: they may
+// name slots of a table that no longer exists.
+void restartEmpty() {
+    hashGeneration = 1;
+    dropSavesFrom(0);
 }
 
 }  // namespace
@@ -172,20 +180,21 @@ void hashNewGeneration() {
 }
 
 void hashClear() {
-    hashGeneration = 1;
     if (hashTableWhite != nullptr) {
-        for (std::uint64_t i = 0; i < entryCount(); ++i) {
-            hashTableWhite[i] = HashEntry{};
-            hashTableBlack[i] = HashEntry{};
-        }
+        std::memset(static_cast<void*>(hashTableWhite), 0, entryCount() * sizeof(HashEntry));
+        std::memset(static_cast<void*>(hashTableBlack), 0, entryCount() * sizeof(HashEntry));
     }
-    dropSavesFrom(0);
+    restartEmpty();
+}
+
+int hashSizeLogFor(int brain) {
+    if (brain < 1) brain = 1;
+    if (brain > 18) brain = 18;
+    return brain + 9;
 }
 
 void setHashSize(int brain) {
-    if (brain < 1) brain = 1;
-    if (brain > 18) brain = 18;
-    hashSizeLog = brain + 9;
+    hashSizeLog = hashSizeLogFor(brain);
     hashMask = static_cast<std::uint32_t>(entryCount() - 1);
     releaseTables();
     hashTableWhite = static_cast<HashEntry*>(std::calloc(entryCount(), sizeof(HashEntry)));
@@ -194,7 +203,8 @@ void setHashSize(int brain) {
         std::fputs("not enough memory! reduce brain size.\n", stdout);
         std::exit(-1);
     }
-    hashClear();
+    // Fresh zeroed blocks are already clear; writing them again would touch every page.
+    restartEmpty();
 }
 
 void initHashTable() {

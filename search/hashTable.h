@@ -58,6 +58,8 @@ void hashNewGeneration();
 // Empties both tables and drops every saved record (they may name slots of a table
 // that no longer exists); call hashRemarkGamePositions afterwards in a game.
 void hashClear();
+// n = brain + 9 with brain clamped to 1..18: each table has 2^n entries.
+int hashSizeLogFor(int brain);
 // Clamps brain to 1..18; exits with -1 after "not enough memory! reduce brain size."
 // Then hashClear.
 void setHashSize(int brain);

@@ -1,0 +1,204 @@
+// The root and its depth loop: mates found with the right score, the stop rules,
+// the table shortcut, fail highs, aborts and the root ordering.
+#include <gtest/gtest.h>
+
+#include "board/makeMove.h"
+#include "movegen/moveList.h"
+#include "search/hashTable.h"
+#include "search/root.h"
+#include "search/searchState.h"
+#include "search/timeControl.h"
+#include "searchSupport.h"
+
+namespace searchTest {
+namespace {
+
+using search::currentPv;
+using search::INFINITY_SCORE;
+
+class RootTest : public SearchTest {};
+
+struct MateCase {
+    const char* name;
+    const char* fen;
+    int score;  // 32768 - plies to mate
+    const char* from;
+    const char* to;
+};
+
+constexpr MateCase MATE_CASES[] = {
+    {"mateInOne", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 32766, "a1", "a8"},
+    {"mateInTwo", "6k1/8/8/8/8/8/R7/1R4K1 w - - 0 1", 32764, nullptr, nullptr},
+    {"mateInThree", "8/8/7k/R7/8/8/8/1R4K1 w - - 0 1", 32762, nullptr, nullptr},
+    {"blackMatesInOne", "r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", 32766, "a8", "a1"},
+};
+
+class MateTest : public SearchTest, public ::testing::WithParamInterface<MateCase> {};
+
+TEST_P(MateTest, isFoundWithItsDistanceAndEndsTheDepthLoop) {
+    const MateCase& c = GetParam();
+    setUpFen(c.fen);
+    const std::uint64_t keyBefore = board::hashKey;
+    searchToDepth(32);
+    EXPECT_EQ(currentPv.score, c.score);
+    EXPECT_LT(currentPv.depth, 12);  // the mate stopped the loop, not the depth limit
+    if (c.from != nullptr) {
+        EXPECT_EQ(board::moveFrom(currentPv.moves[0]), sq(c.from));
+        EXPECT_EQ(board::moveTo(currentPv.moves[0]), sq(c.to));
+    }
+    EXPECT_EQ(board::hashKey, keyBefore);
+    EXPECT_EQ(board::ply, 1);
+    EXPECT_EQ(search::searchPly, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MateTest, ::testing::ValuesIn(MATE_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(RootTest, singleLegalMoveStopsAfterDepthOne) {
+    setUpFen("7k/8/8/8/8/8/6q1/7K w - - 0 1");
+    searchToDepth(32);
+    EXPECT_EQ(currentPv.depth, 1);
+    EXPECT_EQ(currentPv.moves[0], board::makeMoveWord(sq("h1"), sq("g2"), board::KING, board::QUEEN, 0, 0));
+    ASSERT_FALSE(thinkingLines.empty());
+    EXPECT_EQ(thinkingLines.back().depth, 1);
+}
+
+TEST_F(RootTest, depthLimitEndsTheLoopAndEveryIterationPrintsALine) {
+    setUpFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    searchToDepth(4);
+    EXPECT_EQ(currentPv.depth, 4);
+    EXPECT_NE(currentPv.moves[0], board::NO_MOVE);
+    ASSERT_FALSE(thinkingLines.empty());
+    EXPECT_EQ(thinkingLines.back().depth, 4);
+    EXPECT_EQ(thinkingLines.back().line.front(), currentPv.moves[0]);
+}
+
+TEST_F(RootTest, exactEntryForTheRootAnswersAtOnceWithTheTablesLine) {
+    setUpFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    const board::Move e4 = board::makeMoveWord(sq("e2"), sq("e4"), board::PAWN, 0, 0, board::MOVE_DOUBLE_STEP);
+    const board::Move e5 = board::makeMoveWord(sq("e7"), sq("e5"), board::PAWN, 0, 0, board::MOVE_DOUBLE_STEP);
+    search::hashStore(10, 55, search::HASH_EXACT, e4, 0, 0);
+    board::makeMove(e4);
+    board::swapSides();
+    search::hashStore(9, -55, search::HASH_EXACT, e5, 0, 0);
+    board::swapSides();
+    board::unmakeMove(e4);
+
+    searchToDepth(3);
+    EXPECT_EQ(currentPv.score, 55);
+    EXPECT_EQ(currentPv.depth, 3);
+    ASSERT_FALSE(thinkingLines.empty());
+    const ThinkingLine& first = thinkingLines.front();
+    EXPECT_EQ(first.score, 55);
+    EXPECT_EQ(first.nodes, 1u);
+    EXPECT_EQ(first.elapsed, 0u);
+    // A record is lengthened from the table up to its depth in moves.
+    EXPECT_EQ(first.line, std::vector<board::Move>{e4});
+    EXPECT_EQ(thinkingLines.back().depth, 3);
+    EXPECT_EQ(thinkingLines.back().line, (std::vector<board::Move>{e4, e5}));
+}
+
+TEST_F(RootTest, failHighPrintsItsScoreAndResearchesAboveBeta) {
+    setUpFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    prepareRoot();
+    const int score = search::searchRoot(-2000, -1999, 2);
+    ASSERT_FALSE(thinkingLines.empty());
+    EXPECT_GE(thinkingLines.front().score, -1999);
+    EXPECT_GT(score, -1999);
+    EXPECT_EQ(currentPv.score, score);
+}
+
+// Input that arrives while searching ends the search at the next poll beyond depth 2;
+// the last line repeats the last completed update.
+TEST_F(RootTest, waitingInputAbortsBeyondDepthTwo) {
+    setUpFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1");
+    board::sideToMove->timeLeft = 1000;
+    search::pollingEnabled = true;
+    inputWaiting = true;
+    searchToDepth(12);
+    EXPECT_EQ(search::abortSearch, 1);
+    EXPECT_GE(currentPv.depth, 2);
+    EXPECT_LT(currentPv.depth, 12);
+    EXPECT_NE(currentPv.moves[0], board::NO_MOVE);
+    ASSERT_FALSE(thinkingLines.empty());
+    EXPECT_EQ(thinkingLines.back().depth, currentPv.depth);
+    EXPECT_EQ(thinkingLines.back().score, currentPv.score);
+    EXPECT_EQ(board::ply, 1);
+}
+
+TEST_F(RootTest, fourSecondsLeftStillCompletesDepthTwo) {
+    setUpFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1");
+    board::sideToMove->timeLeft = 4;
+    search::pollingEnabled = true;
+    searchToDepth(12);
+    EXPECT_EQ(search::hardTimeLimit, 0);
+    EXPECT_GE(currentPv.depth, 2);
+    EXPECT_LT(currentPv.depth, 12);
+}
+
+TEST_F(RootTest, orderRootMovesAddsExchangeThreatCaptureAndAttackTerms) {
+    // exd5 wins an undefended queen with the pawn that the queen attacks.
+    setUpFen("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
+    prepareRoot();
+    const board::Move exd5 = listedMove(1, "e4", "d5");
+    ASSERT_NE(exd5, board::NO_MOVE);
+    for (int i = 0; i < movegen::plyMoveCount[1]; ++i) {
+        if (movegen::plyMoves[1][i] != exd5) continue;
+        // 2304 won + 100 + 256/64 for leaving an attacked square + 50 - pawn.
+        EXPECT_EQ(movegen::plyScores[1][i], 2304 + 100 + 4 + 50 - 1);
+    }
+}
+
+struct RescoreCase {
+    const char* name;
+    int depth;
+    int scoreBefore;
+    bool isHashMove;
+    int captured;
+    int scoreAfter;
+};
+
+constexpr RescoreCase RESCORE_CASES[] = {
+    {"depthOneKeepsScores", 1, 777, false, 0, 777},
+    {"hashMoveLeads", 2, 5, true, 0, 32768},
+    {"earlierBestSinksByOne", 3, 32768, false, 0, 32767},
+    {"captureByVictimAndAttacker", 3, 900, false, board::ROOK, 1280 - board::QUEEN},
+    {"quietMoveGetsZero", 3, 900, false, 0, 0},
+};
+
+class RescoreTest : public SearchTest, public ::testing::WithParamInterface<RescoreCase> {};
+
+TEST_P(RescoreTest, ordersByLastBestThenCaptures) {
+    const RescoreCase& c = GetParam();
+    const board::Move m = board::makeMoveWord(sq("d1"), sq("d8"), board::QUEEN, c.captured, 0, 0);
+    movegen::plyMoveCount[1] = 1;
+    movegen::plyMoves[1][0] = m;
+    movegen::plyScores[1][0] = c.scoreBefore;
+    search::hashMove[1] = c.isHashMove ? m : board::NO_MOVE;
+    search::rescoreRootMoves(c.depth);
+    EXPECT_EQ(movegen::plyScores[1][0], c.scoreAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RescoreTest, ::testing::ValuesIn(RESCORE_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(RootTest, extendPvFromHashCutsTheLineAtTheFirstMoveThatNoLongerFits) {
+    setUpFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    search::searchPly = 1;
+    search::PvRecord record;
+    record.depth = 5;
+    record.moves[0] = board::makeMoveWord(sq("g1"), sq("f3"), board::KNIGHT, 0, 0, 0);
+    record.moves[1] = board::makeMoveWord(sq("g1"), sq("f3"), board::KNIGHT, 0, 0, 0);  // White's move again
+    record.moves[2] = board::makeMoveWord(sq("b8"), sq("c6"), board::KNIGHT, 0, 0, 0);
+    record.moves[3] = board::NO_MOVE;
+    const std::uint64_t keyBefore = board::hashKey;
+    search::extendPvFromHash(record);
+    EXPECT_NE(record.moves[0], board::NO_MOVE);
+    EXPECT_EQ(record.moves[1], board::NO_MOVE);
+    EXPECT_EQ(board::hashKey, keyBefore);
+    EXPECT_EQ(board::ply, 1);
+    EXPECT_EQ(search::searchPly, 1);
+}
+
+}  // namespace
+}  // namespace searchTest

@@ -1,0 +1,108 @@
+#include "searchSupport.h"
+
+#include <cstring>
+
+#include "board/makeMove.h"
+#include "eval/prepare.h"
+#include "game/fen.h"
+#include "movegen/attacks.h"
+#include "movegen/legalMoves.h"
+#include "movegen/moveList.h"
+#include "search/hashTable.h"
+#include "search/ordering.h"
+#include "search/root.h"
+#include "search/searchHooks.h"
+#include "search/searchState.h"
+#include "search/timeControl.h"
+
+// The hooks of protocol/, scripted for the tests.
+namespace search {
+
+bool inputIsWaiting() { return searchTest::inputWaiting; }
+
+void printThinking(int score, int depth, const board::Move* line, unsigned elapsedSeconds, unsigned nodes) {
+    searchTest::ThinkingLine printed{score, depth, {}, elapsedSeconds, nodes};
+    for (int i = 0; i <= MAX_PLY && line[i] != board::NO_MOVE; ++i) printed.line.push_back(line[i]);
+    searchTest::thinkingLines.push_back(printed);
+}
+
+void printResultLine(int, const board::Move*) {}
+
+}  // namespace search
+
+namespace searchTest {
+
+bool inputWaiting = false;
+std::vector<ThinkingLine> thinkingLines;
+
+board::Move listedMove(int p, const char* from, const char* to) {
+    for (int i = 0; i < movegen::plyMoveCount[p]; ++i) {
+        board::Move m = movegen::plyMoves[p][i];
+        if (board::moveFrom(m) == sq(from) && board::moveTo(m) == sq(to)) return m;
+    }
+    return board::NO_MOVE;
+}
+
+void setUpFen(const char* fen) {
+    static bool tableAllocated = false;
+    if (!tableAllocated) {
+        search::initHashTable();
+        search::buildHistoryBonus();
+        search::buildMoveWeight();
+        tableAllocated = true;
+    }
+    search::setHashSize(1);
+    search::clearKillers();
+    search::clearHistory();
+    search::clearPonderLine();
+    search::maxDepth = 32;
+    search::moveTimeLimit = -1;
+    search::suddenDeath = 0;
+    search::ponderSearch = 0;
+    search::pollingEnabled = false;
+    search::abortSearch = 0;
+    search::searchPly = 1;
+    search::threatCount[0] = 0;
+    search::threatCount[1] = 0;
+    inputWaiting = false;
+    thinkingLines.clear();
+    board::sideToMove = &board::whiteSide;
+    board::opponent = &board::blackSide;
+    game::readFen(fen);
+    board::whiteSide.rootMaterial = board::whiteSide.material;
+    board::blackSide.rootMaterial = board::blackSide.material;
+    search::recordGameKey();
+}
+
+void prepareRoot() {
+    search::searchStartTime = search::currentSeconds();
+    search::currentPv = search::PvRecord{};
+    search::searchPly = 1;
+    search::inCheck[1] = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
+    movegen::legalRootMoves();
+    const board::Bitboard pawns = board::whiteSide.pieceSet[board::PAWN] | board::blackSide.pieceSet[board::PAWN];
+    search::materialCount = board::countSquares(pawns) + board::whiteSide.pieceUnits + board::blackSide.pieceUnits;
+    eval::prepareEvaluation();
+    search::orderRootMoves();
+    search::allocateTime();
+    search::pollInterval = 600;
+    search::nodeCount = 1;
+    search::abortSearch = 0;
+}
+
+void searchToDepth(int depth) {
+    search::maxDepth = depth;
+    prepareRoot();
+    search::iterativeDeepening();
+}
+
+void playGameMove(board::Move m) {
+    search::hashMarkInProgress(127);
+    board::makeMove(m);
+    board::swapSides();
+    search::recordGameKey();
+}
+
+void SearchTest::SetUp() { setUpFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1"); }
+
+}  // namespace searchTest

@@ -1,0 +1,50 @@
+// Shared set-up for the search tests: the hooks that protocol/ provides in the engine
+// (here: scripted input and captured thinking lines), a position from FEN with the
+// search's game-long state wiped, and the think cycle's root preparation.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "board/position.h"
+
+namespace searchTest {
+
+struct ThinkingLine {
+    int score = 0;
+    int depth = 0;
+    std::vector<board::Move> line;
+    unsigned elapsed = 0;
+    unsigned nodes = 0;
+};
+
+// What the test hooks see and say.
+extern bool inputWaiting;
+extern std::vector<ThinkingLine> thinkingLines;
+
+constexpr board::Square sq(const char* name) { return (name[0] - 'a') + 8 * ('8' - name[1]); }
+
+// The first move of ply p's list from one square to another, NO_MOVE if none.
+board::Move listedMove(int p, const char* from, const char* to);
+
+// Fresh table (brain 1), killers, history, ponder line and default settings with
+// polling off; then the position.
+void setUpFen(const char* fen);
+
+// The think cycle's preparation: root list, material count, evaluation tables, root
+// order and time budget, counters. Leaves searchPly at 1.
+void prepareRoot();
+
+// prepareRoot, then the depth loop up to maxDepth.
+void searchToDepth(int depth);
+
+// Plays m as the command loop does: mark, make, swap, record the game key.
+void playGameMove(board::Move m);
+
+class SearchTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+};
+
+}  // namespace searchTest
