@@ -46,7 +46,8 @@ extern const char* attackFileDirectory;
 // Side records at their start-up values, attack files loaded, every computed table
 // and the hash keys drawn. A missing attack file prints "file error." and exits with -1.
 void buildTables();
-// Development and pawn-structure tables; also sets aggressiveness to 128.
+// Development and pawn-structure tables. (The start-up sets the evaluation's
+// aggressiveness to 128 right after this step.)
 void buildPawnTables();
 // Reads up to 16384 little-endian 64-bit records; false (after printing "file error.")
 // when the file is short; exits with -1 when it cannot be opened.
