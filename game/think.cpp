@@ -121,15 +121,14 @@ board::Move think() {
     // its first move; an own search or an analysis leaves nothing to credit.
     const int elapsed = search::elapsedSeconds();
     if (search::ponderSearch != 0 && analyzeMode == 0) {
-        search::ponderLine = search::currentPv;
-        search::ponderSeconds = elapsed;
+        search::keepPonderLine(elapsed);
     } else {
         search::clearPonderLine();
     }
 
     // clock charge and statistics
     if (search::ponderSearch == 0) {
-        board::sideToMove->timeLeft -= elapsed;
+        search::chargeClock(elapsed);
         if (statMode == 1 && elapsed > 0) {
             const unsigned long nodes = search::nodeCount;
             std::printf("\nnodes searched = %lu, speed = %lunps\n", nodes,
