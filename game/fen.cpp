@@ -123,7 +123,7 @@ bool plausibleEnPassant(Square s) {
     const SideState* mover = opponent;
     const bool moverIsWhite = mover->colourBit == COLOUR_WHITE;
     if (rowOf(s) != (moverIsWhite ? 5 : 2)) return false;
-    const Square pawnSquare = s - mover->pawnStep;
+    const Square pawnSquare = s + mover->pawnStep;  // the pawn went on past the target
     return (board::board[pawnSquare] ^ mover->colourBit) == PAWN;
 }
 
