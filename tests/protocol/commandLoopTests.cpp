@@ -1,0 +1,297 @@
+// The command loop run in-process: settings commands with their clamps and
+// defaults, time controls, move entry in force mode, take-back, edit mode and the
+// engine authors' commands. Searching conversations run over pipes instead.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <regex>
+#include <string>
+
+#include "board/boardCheck.h"
+#include "board/position.h"
+#include "eval/evaluate.h"
+#include "game/book.h"
+#include "game/newGame.h"
+#include "game/think.h"
+#include "protocol/commandLoop.h"
+#include "protocol/commandReader.h"
+#include "protocol/settings.h"
+#include "search/hashTable.h"
+#include "search/ordering.h"
+#include "search/timeControl.h"
+
+namespace {
+
+using namespace protocol;
+
+// Runs the lines (separated by newlines) as commands.
+void run(const std::string& lines) {
+    std::size_t start = 0;
+    while (start <= lines.size()) {
+        std::size_t end = lines.find('\n', start);
+        if (end == std::string::npos) end = lines.size();
+        std::string line = lines.substr(start, end - start);
+        std::strncpy(lineBuffer, line.c_str(), LINE_LENGTH);
+        lineBuffer[LINE_LENGTH] = '\0';
+        executeCommand(classifyLine());
+        start = end + 1;
+    }
+}
+
+std::string runCaptured(const std::string& lines) {
+    testing::internal::CaptureStdout();
+    run(lines);
+    return testing::internal::GetCapturedStdout();
+}
+
+// The engine as start-up leaves it, with a new game on the board.
+class LoopTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static bool built = false;
+        if (built) return;
+        built = true;
+        search::initHashTable();
+        search::buildHistoryBonus();
+        fillIoHooks();
+        game::buildBook();
+        search::buildMoveWeight();
+    }
+    void SetUp() override {
+        eval::aggressiveness = 128;
+        search::setHashSize(1);
+        setOutputDefaults();
+        storeDefaultSettings();
+        game::newGame();
+    }
+};
+
+struct SettingCase {
+    const char* lines;
+    int* setting;
+    int expected;
+};
+
+const SettingCase SETTING_CASES[] = {
+    {"sd 0", &search::maxDepth, 1},
+    {"sd 99", &search::maxDepth, 32},
+    {"sd 010", &search::maxDepth, 8},
+    {"sd 0x10", &search::maxDepth, 16},
+    {"sd", &search::maxDepth, 1},
+    {"noise 0", &noiseLevel, 1},
+    {"noise", &noiseLevel, 1},
+    {"noise 7", &noiseLevel, 7},
+    {"st -5", &search::moveTimeLimit, 0},
+    {"st", &search::moveTimeLimit, 0},
+    {"st 7", &board::whiteSide.timeLeft, 999999},
+    {"st 7", &board::blackSide.movesToGo, 1},
+    {"level 40 5\nst 7", &search::suddenDeath, 0},
+    {"aggressive", &eval::aggressiveness, -100},
+    {"aggressive default", &eval::aggressiveness, 128},
+    {"aggressive 500", &eval::aggressiveness, 100},
+    {"aggressive -7", &eval::aggressiveness, -7},
+    {"time 950", &board::blackSide.timeLeft, 9},  // after "new" the engine plays Black
+    {"time -150", &board::blackSide.timeLeft, -1},
+    {"time", &board::blackSide.timeLeft, 3},
+    {"otim 950", &board::whiteSide.timeLeft, 9},
+    {"white\ntime 950", &board::blackSide.timeLeft, 9},
+    {"black\ntime 950", &board::whiteSide.timeLeft, 9},
+    {"level 40 0 0", &board::whiteSide.controlTime, 10},
+    {"level 40 5:30 0", &board::blackSide.timeLeft, 330},
+    {"level 40 5:30 2", &board::blackSide.increment, 2},
+    {"level 0 2 12", &board::blackSide.increment, 12},
+    {"level 0 2 12", &search::suddenDeath, 1},
+    {"level 40 5", &board::whiteSide.movesToGo, 40},
+    {"level 40 5 -3", &board::whiteSide.increment, 0},
+    {"level 40", &board::whiteSide.controlTime, 300},
+    {"level 9999 999999 0", &board::whiteSide.controlMoves, 500},
+    {"level 9999 999999 0", &board::whiteSide.controlTime, 6000000},
+    {"level 40 5\nnew", &board::whiteSide.timeLeft, 300},
+    {"brain 0", &search::hashSizeLog, 10},
+    {"brain 25", &search::hashSizeLog, 27},
+    {"easy", &ponderEnabled, 0},
+    {"easy\nhard", &ponderEnabled, 1},
+    {"post", &postMode, 1},
+    {"post\nnopost", &postMode, 0},
+    {"stat", &game::statMode, 1},
+    {"ics", &icsMode, 1},
+    {"ics\nnoics", &icsMode, 0},
+    {"fritz", &game::bookDisabled, 1},
+    {"xboard", &xboardMode, 1},
+    {"force", &forceMode, 1},
+    {"force\nnew", &forceMode, 0},
+    {"force\nwhite", &forceMode, 0},
+    {"exit", &forceMode, 0},
+    {"edit", &editMode, 1},
+    {"edit\n.", &editMode, 0},
+    {". ", &editMode, 0},
+};
+
+class SettingTest : public LoopTest, public ::testing::WithParamInterface<SettingCase> {};
+TEST_P(SettingTest, takesEffectWithClamps) {
+    testing::internal::CaptureStdout();
+    run(GetParam().lines);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(*GetParam().setting, GetParam().expected) << GetParam().lines;
+}
+INSTANTIATE_TEST_SUITE_P(Commands, SettingTest, ::testing::ValuesIn(SETTING_CASES));
+
+TEST_F(LoopTest, levelWithOneNumberComplainsAndKeepsClocks) {
+    EXPECT_EQ(runCaptured("level 40"), "error: missing argument.\n");
+    EXPECT_EQ(board::whiteSide.controlMoves, 61);
+    EXPECT_EQ(board::blackSide.controlMoves, 60);
+    EXPECT_EQ(search::suddenDeath, 0);
+}
+
+TEST_F(LoopTest, editColourSwitchesOnlyInEditMode) {
+    run("c");
+    EXPECT_EQ(editColour, board::COLOUR_WHITE);
+    run("edit\nc");
+    EXPECT_EQ(editColour, board::COLOUR_BLACK);
+    run("c");
+    EXPECT_EQ(editColour, board::COLOUR_WHITE);
+}
+
+struct ClockCase {
+    int xboard;
+    int movesToGo;
+    int expectedMovesToGo;
+    int expectedTimeLeft;
+};
+
+constexpr ClockCase CLOCK_CASES[] = {
+    {0, 5, 4, 100},   // an ordinary move
+    {0, 1, 40, 400},  // the control's last move refills the clock
+    {1, 1, 40, 100},  // the interface keeps the clock itself
+};
+
+class ClockTest : public LoopTest, public ::testing::WithParamInterface<ClockCase> {};
+TEST_P(ClockTest, countsMoveAgainstControl) {
+    xboardMode = GetParam().xboard;
+    board::SideState* side = board::sideToMove;
+    side->controlMoves = 40;
+    side->controlTime = 300;
+    side->timeLeft = 100;
+    side->movesToGo = GetParam().movesToGo;
+    countMoveForClock();
+    EXPECT_EQ(side->movesToGo, GetParam().expectedMovesToGo);
+    EXPECT_EQ(side->timeLeft, GetParam().expectedTimeLeft);
+}
+INSTANTIATE_TEST_SUITE_P(Moves, ClockTest, ::testing::ValuesIn(CLOCK_CASES));
+
+TEST_F(LoopTest, forceModePlaysBothSidesAndTakesBack) {
+    EXPECT_EQ(runCaptured("force\ne2e4\ne7e5\ng1f3"), "");
+    EXPECT_EQ(board::ply, 4);
+    EXPECT_EQ(board::kindOn(45), board::KNIGHT);
+    EXPECT_EQ(board::sideToMove, &board::blackSide);
+    run("remove");
+    EXPECT_EQ(board::ply, 2);
+    EXPECT_EQ(board::sideToMove, &board::blackSide);
+    EXPECT_EQ(board::blackSide.movesToGo, 60);  // the taken-back move is counted again
+    run("undo\nundo\nremove");                  // nothing left to take back
+    EXPECT_EQ(board::ply, 1);
+    EXPECT_EQ(board::sideToMove, &board::whiteSide);
+    EXPECT_TRUE(board::boardIsOk());
+}
+
+TEST_F(LoopTest, removeAfterSingleMoveTakesBackThatMove) {
+    run("force\nd2d4\nremove");
+    EXPECT_EQ(board::ply, 1);
+    EXPECT_EQ(board::kindOn(51), board::PAWN);
+    EXPECT_EQ(board::sideToMove, &board::whiteSide);
+}
+
+TEST_F(LoopTest, badMovesChangeNothing) {
+    EXPECT_EQ(runCaptured("force\ne2e5\ne7e8\no-o\ne2e4 \nxyzzy"),
+              "Illegal move:  e2-e5 \n"
+              "Illegal move:  e7-e8 \n"
+              "Illegal move:  e1-g1 \n"
+              "Error (unknown command): e2e4 \n"
+              "Error (unknown command): xyzzy\n");
+    EXPECT_EQ(board::ply, 1);
+    EXPECT_EQ(board::sideToMove, &board::whiteSide);
+}
+
+TEST_F(LoopTest, whiteAndBlackHandOverTheMoveWithoutMoving) {
+    run("black");
+    EXPECT_EQ(board::sideToMove, &board::blackSide);
+    EXPECT_EQ(board::whiteSide.playerType, board::PLAYER_ENGINE);
+    EXPECT_EQ(board::kindOn(52), board::PAWN);  // e2 untouched
+    // Handed over in mid-game, the record restarts, so an undo cannot unmake a move
+    // of the other side.
+    run("force\ne7e5\nblack\nundo");
+    EXPECT_EQ(board::sideToMove, &board::blackSide);
+    EXPECT_EQ(board::kindOn(28), board::PAWN);
+    EXPECT_EQ(board::ply, 1);
+    EXPECT_TRUE(board::boardIsOk());
+}
+
+TEST_F(LoopTest, editModePlacesReplacesAndRestartsRecord) {
+    run("force\ne2e4\ne7e5\nedit\nQd4\nc\nPe4\nxe5\nPi4\n.");
+    EXPECT_EQ(editMode, 0);
+    EXPECT_EQ(board::board[35], static_cast<std::uint32_t>(board::QUEEN));       // white queen on d4
+    EXPECT_EQ(board::board[36], board::PAWN | board::COLOUR_BLACK);               // e4 replaced by a black pawn
+    EXPECT_EQ(board::board[28], board::PAWN | board::COLOUR_BLACK);               // "x" removes nothing
+    EXPECT_EQ(board::countSquares(board::whiteSide.pieceSet[board::PAWN]), 7);
+    EXPECT_EQ(board::ply, 1);
+    EXPECT_EQ(board::moveCount[28], 1);  // e5 counts as moved, e8 does not
+    EXPECT_EQ(board::moveCount[4], 0);
+    run("undo");
+    EXPECT_EQ(board::board[35], static_cast<std::uint32_t>(board::QUEEN));
+    EXPECT_TRUE(board::boardIsOk());
+}
+
+TEST_F(LoopTest, clearBoardOnlyInEditMode) {
+    run("#");
+    EXPECT_EQ(board::countSquares(board::occupied), 32);
+    run("edit\n#\nKe1\nc\nKe8\n.\nperft 1");
+    EXPECT_EQ(board::countSquares(board::occupied), 2);
+    EXPECT_TRUE(board::boardIsOk());
+}
+
+TEST_F(LoopTest, unsearchablePositionRefusesMoveWork) {
+    run("fen P3k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    std::string out = runCaptured("e1e2\nperft 1\neval\nponder e1d1\ngo");
+    std::regex errors("(error: cannot search this position: [^\n]*\n){5}");
+    EXPECT_TRUE(std::regex_match(out, errors)) << out;
+    EXPECT_EQ(board::whiteSide.kingSquare, 60);
+    EXPECT_EQ(board::ply, 1);
+}
+
+TEST_F(LoopTest, evalPrintsTermsOfBothSidesAndScore) {
+    std::string out = runCaptured("force\ne2e4\neval");
+    std::smatch m;
+    std::regex form(
+        "white material (-?\\d+) pst (-?\\d+) bonus (-?\\d+)\n"
+        "black material (-?\\d+) pst (-?\\d+) bonus (-?\\d+)\n"
+        "score (-?\\d+)\n");
+    ASSERT_TRUE(std::regex_match(out, m, form)) << out;
+    EXPECT_EQ(std::stoi(m[1]), 16128);  // 8 pawns, 2 knights, 2 bishops, 2 rooks, queen and king
+    EXPECT_EQ(std::stoi(m[4]), 16128);
+    int white = std::stoi(m[1]) + std::stoi(m[2]) + std::stoi(m[3]);
+    int black = std::stoi(m[4]) + std::stoi(m[5]) + std::stoi(m[6]);
+    EXPECT_EQ(std::stoi(m[7]), black - white);  // Black to move
+}
+
+TEST_F(LoopTest, perftTakesDepthOneToTwenty) {
+    EXPECT_EQ(runCaptured("perft 0\nperft 21\nperft"), "error: perft needs a depth from 1 to 20.\n"
+                                                            "error: perft needs a depth from 1 to 20.\n"
+                                                            "error: perft needs a depth from 1 to 20.\n");
+    std::string out = runCaptured("perft 2");
+    EXPECT_NE(out.find("\nNodes searched: 400\n"), std::string::npos) << out;
+}
+
+TEST_F(LoopTest, fullGameRecordRefusesFurtherMoves) {
+    const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    run("force");
+    int played = 0;
+    while (board::ply < board::GAME_PLY_LIMIT - 1) run(shuffle[played++ % 4]);
+    EXPECT_EQ(board::ply, board::GAME_PLY_LIMIT - 1);
+    std::string out = runCaptured(std::string(shuffle[played % 4]) + "\ngo");
+    EXPECT_TRUE(std::regex_match(out, std::regex("(error: [^\n]*\n){2}"))) << out;
+    EXPECT_EQ(board::ply, board::GAME_PLY_LIMIT - 1);
+    run("undo");
+    EXPECT_EQ(board::ply, board::GAME_PLY_LIMIT - 2);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// Move texts, replies, thinking and result lines, compared character for character.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "board/bitboard.h"
+#include "protocol/commandReader.h"
+#include "protocol/output.h"
+#include "protocol/settings.h"
+#include "search/searchHooks.h"
+
+namespace {
+
+using namespace protocol;
+using board::makeMoveWord;
+
+struct TextCase {
+    const char* name;
+    board::Move move;
+    const char* text;         // moveToText
+    const char* coordinates;  // moveToCoordinates
+};
+
+const TextCase TEXT_CASES[] = {
+    {"pawnStep", makeMoveWord(52, 36, board::PAWN, 0, 0, board::MOVE_DOUBLE_STEP), "e2-e4 ", "e2e4"},
+    {"knight", makeMoveWord(62, 45, board::KNIGHT, 0, 0, 0), "Ng1-f3 ", "g1f3"},
+    {"pawnCapture", makeMoveWord(36, 27, board::PAWN, board::PAWN, 0, 0), "e4xd5 ", "e4d5"},
+    {"queenCapture", makeMoveWord(59, 31, board::QUEEN, board::PAWN, 0, 0), "Qd1xh5 ", "d1h5"},
+    {"enPassant", makeMoveWord(28, 19, board::PAWN, 0, 0, board::MOVE_EN_PASSANT), "e5xd6 ", "e5d6"},
+    {"promotion", makeMoveWord(12, 4, board::PAWN, 0, board::QUEEN, 0), "e7-e8Q ", "e7e8Q "},
+    {"capturePromotion", makeMoveWord(12, 3, board::PAWN, board::QUEEN, board::KNIGHT, 0), "e7xd8N ", "e7d8N "},
+    {"shortCastle", makeMoveWord(60, 62, board::KING, 0, 0, board::MOVE_CASTLE_SHORT), "0-0 ", "e1g1"},
+    {"longCastle", makeMoveWord(4, 2, board::KING, 0, 0, board::MOVE_CASTLE_LONG), "0-0-0 ", "e8c8"},
+    {"parsedMove", makeMoveWord(52, 28, 0, 0, 0, 0), " e2-e5 ", "e2e5"},  // no piece known yet
+};
+
+class TextTest : public ::testing::TestWithParam<TextCase> {};
+TEST_P(TextTest, writesBothForms) {
+    char text[MOVE_TEXT_SIZE];
+    moveToText(GetParam().move, text);
+    EXPECT_STREQ(text, GetParam().text);
+    moveToCoordinates(GetParam().move, text);
+    EXPECT_STREQ(text, GetParam().coordinates);
+}
+INSTANTIATE_TEST_SUITE_P(Moves, TextTest, ::testing::ValuesIn(TEXT_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Replies, moveIllegalMoveAndUnknownCommand) {
+    testing::internal::CaptureStdout();
+    printMove(makeMoveWord(52, 36, board::PAWN, 0, 0, 1));
+    printMove(makeMoveWord(12, 4, board::PAWN, 0, board::QUEEN, 0));
+    printIllegalMove(makeMoveWord(60, 62, 0, 0, 0, 0));
+    std::strcpy(lineBuffer, "Go on");
+    printUnknownCommand();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "move e2e4\n"
+              "move e7e8Q \n"
+              "Illegal move:  e1-g1 \n"
+              "Error (unknown command): Go on\n");
+}
+
+struct LineCase {
+    const char* name;
+    int post, noise, ics;
+    int score;       // 1/256 pawn
+    bool thinking;   // printThinking, else printResultLine
+    const char* expected;
+};
+
+const LineCase LINE_CASES[] = {
+    {"centipawns", 1, 4, 0, -256, true, "   5    -100      700         1234  e2-e4 e7-e5 \n"},
+    {"truncatedTowardZero", 1, 4, 0, -1, true, "   5       0      700         1234  e2-e4 e7-e5 \n"},
+    {"whisper", 1, 4, 1, 512, true, "whisper   5     200      700         1234  e2-e4 e7-e5 \n"},
+    {"pawnForm", 1, 3, 0, -256, true, " Tamarind: e2-e4 e7-e5 , score = -1.00\n"},
+    {"pawnFormTiny", 1, 3, 0, -1, true, " Tamarind: e2-e4 e7-e5 , score = -0.00\n"},
+    {"noPost", 0, 4, 0, 0, true, ""},
+    {"quietNoise", 1, 2, 0, 0, true, ""},
+    {"resultFirstMove", 0, 1, 0, 384, false, " Tamarind: e2-e4 , score = 1.50\n"},
+    {"resultWholeLine", 0, 2, 1, 384, false, "whisper Tamarind: e2-e4 e7-e5 , score = 1.50\n"},
+    {"noResultAtThree", 1, 3, 0, 384, false, ""},
+    {"noResultAtFour", 1, 4, 0, 384, false, ""},
+};
+
+class LineTest : public ::testing::TestWithParam<LineCase> {};
+TEST_P(LineTest, printsByNoiseLevel) {
+    const LineCase& c = GetParam();
+    postMode = c.post;
+    noiseLevel = c.noise;
+    icsMode = c.ics;
+    const board::Move line[] = {makeMoveWord(52, 36, board::PAWN, 0, 0, 1), makeMoveWord(12, 28, board::PAWN, 0, 0, 1),
+                                board::NO_MOVE};
+    testing::internal::CaptureStdout();
+    if (c.thinking)
+        search::printThinking(c.score, 5, line, 7, 1234);
+    else
+        search::printResultLine(c.score, line);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.expected);
+    setOutputDefaults();
+}
+INSTANTIATE_TEST_SUITE_P(Settings, LineTest, ::testing::ValuesIn(LINE_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
