@@ -273,6 +273,24 @@ TEST_F(LoopTest, evalPrintsTermsOfBothSidesAndScore) {
     EXPECT_EQ(std::stoi(m[7]), black - white);  // Black to move
 }
 
+TEST_F(LoopTest, bookListingInInterfaceForm) {
+    std::string out = runCaptured("bk");
+    EXPECT_TRUE(std::regex_match(out, std::regex("(\t(e2e4|d2d4)\n){2}\n"))) << out;
+    out = runCaptured("force\na2a3\nbk");
+    EXPECT_TRUE(std::regex_match(out, std::regex("\t[^\n]*not in the book\n\n"))) << out;
+}
+
+TEST_F(LoopTest, tableCommandsInMidGameKeepThePosition) {
+    run("force\ne2e4\ne7e5\ng1f3\nbrain 2\nclrbrain\nreset");
+    EXPECT_EQ(board::ply, 4);
+    EXPECT_EQ(board::sideToMove, &board::blackSide);
+    EXPECT_EQ(board::kindOn(45), board::KNIGHT);
+    EXPECT_TRUE(board::boardIsOk());
+    run("remove");
+    EXPECT_EQ(board::ply, 2);
+    EXPECT_TRUE(board::boardIsOk());
+}
+
 TEST_F(LoopTest, perftTakesDepthOneToTwenty) {
     EXPECT_EQ(runCaptured("perft 0\nperft 21\nperft"), "error: perft needs a depth from 1 to 20.\n"
                                                             "error: perft needs a depth from 1 to 20.\n"
