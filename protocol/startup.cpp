@@ -33,7 +33,8 @@ void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
     std::signal(SIGINT, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    std::printf("Tamarind %s, a chess engine for xboard and the console\n", TAMARIND_VERSION);
+    // The bench prints its own lines and nothing else.
+    if (!fixedSeed) std::printf("Tamarind %s, a chess engine for xboard and the console\n", TAMARIND_VERSION);
 
     board::initSquareMasks();
     if (fixedSeed)

@@ -9,8 +9,9 @@ namespace protocol {
 
 constexpr const char* STARTUP_FILE_NAME = "Tamarind.rc";
 
-// Every start-up step up to the first game. With fixedSeed the random generator is
-// seeded with seedValue instead of the clock, so that hash keys repeat from run to run.
+// Every start-up step up to the first game. With fixedSeed (the bench) the random
+// generator is seeded with seedValue instead of the clock, so that hash keys repeat
+// from run to run, and no banner is printed.
 void initialiseEngine(bool fixedSeed, std::uint32_t seedValue);
 
 // The whole engine: start-up from the clock's seed, the start-up command file when
