@@ -1,0 +1,187 @@
+// The FEN reader, character by character: eight placement passes whose separators are
+// skipped unseen, the side letter, castling enabled per side, the en passant target.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/position.h"
+#include "game/fen.h"
+#include "game/newGame.h"
+#include "gameFixture.h"
+#include "movegen/attacks.h"
+
+namespace {
+
+using namespace board;
+using gametest::GameTest;
+
+constexpr Square sq(const char* name) { return (name[0] - 'a') + 8 * ('8' - name[1]); }
+
+// Reads the text and returns what it printed.
+std::string readFenOutput(const char* fen) {
+    ::testing::internal::CaptureStdout();
+    game::readFen(fen);
+    return ::testing::internal::GetCapturedStdout();
+}
+
+std::string wrongFen(const char* fen) { return std::string("error: wrong FEN in ") + fen + "\n"; }
+
+using FenTest = GameTest;
+
+TEST_F(FenTest, startPositionEqualsNewGame) {
+    game::newGame();
+    std::uint32_t placement[64];
+    for (Square s = 0; s < 64; ++s) placement[s] = board::board[s];
+    const std::uint64_t key = hashKey;
+
+    sideToMove = &blackSide;
+    opponent = &whiteSide;
+    EXPECT_EQ(readFenOutput("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), "");
+    for (Square s = 0; s < 64; ++s) EXPECT_EQ(board::board[s], placement[s]) << s;
+    for (Square s = 0; s < 64; ++s) EXPECT_EQ(moveCount[s], 0) << s;
+    EXPECT_EQ(hashKey, key);
+    EXPECT_EQ(sideToMove, &whiteSide);
+    EXPECT_EQ(whiteSide.playerType, PLAYER_HUMAN);
+    EXPECT_EQ(blackSide.playerType, PLAYER_ENGINE);
+    EXPECT_EQ(ply, 1);
+    EXPECT_EQ(epSquare[1], NO_SQUARE);
+    for (const SideState* side : {&whiteSide, &blackSide}) {
+        EXPECT_EQ(movegen::canCastleShort(side), 1);
+        EXPECT_EQ(movegen::canCastleLong(side), 1);
+        EXPECT_EQ(side->hasCastled, 0);
+    }
+}
+
+TEST_F(FenTest, blackToMoveBecomesTheHumanSide) {
+    EXPECT_EQ(readFenOutput("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"), "");
+    EXPECT_EQ(sideToMove, &blackSide);
+    EXPECT_EQ(opponent, &whiteSide);
+    EXPECT_EQ(blackSide.playerType, PLAYER_HUMAN);
+    EXPECT_EQ(whiteSide.playerType, PLAYER_ENGINE);
+    EXPECT_EQ(epSquare[1], 44);
+}
+
+struct CastlingCase {
+    const char* name;
+    const char* fen;
+    int rights[4];  // White short, White long, Black short, Black long
+    int hasCastled[2];
+};
+
+// A letter enables its whole side; the wing follows from the rooks still at home.
+constexpr CastlingCase CASTLING_CASES[] = {
+    {"whiteShortLetterGivesBothWings", "r3k2r/8/8/8/8/8/8/R3K2R w K - 0 1", {1, 1, 0, 0}, {0, 1}},
+    {"blackLongLetterGivesBothWings", "r3k2r/8/8/8/8/8/8/R3K2R w q - 0 1", {0, 0, 1, 1}, {1, 0}},
+    {"dashDisablesBoth", "r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", {0, 0, 0, 0}, {1, 1}},
+    {"movedRookTakesItsWing", "r3k2r/8/8/8/8/8/8/R3K1R1 w KQkq - 0 1", {0, 1, 1, 1}, {0, 0}},
+    {"kingOffHomeCannotCastle", "r3k2r/8/8/8/8/8/8/R2K3R w KQkq - 0 1", {0, 0, 1, 1}, {0, 0}},
+    {"otherCharacterEndsTheField", "r3k2r/8/8/8/8/8/8/R3K2R w Kxk - 0 1", {1, 1, 0, 0}, {0, 1}},
+    {"kinglessSideIsSkipped", "8/8/8/8/8/8/8/R3K2R b KQkq - 0 1", {1, 1, 0, 0}, {0, 0}},
+};
+
+class FenCastlingTest : public GameTest, public ::testing::WithParamInterface<CastlingCase> {};
+
+TEST_P(FenCastlingTest, lettersEnableSides) {
+    const CastlingCase& c = GetParam();
+    EXPECT_EQ(readFenOutput(c.fen), "");
+    EXPECT_EQ(movegen::canCastleShort(&whiteSide), c.rights[0]);
+    EXPECT_EQ(movegen::canCastleLong(&whiteSide), c.rights[1]);
+    EXPECT_EQ(movegen::canCastleShort(&blackSide), c.rights[2]);
+    EXPECT_EQ(movegen::canCastleLong(&blackSide), c.rights[3]);
+    EXPECT_EQ(whiteSide.hasCastled, c.hasCastled[0]);
+    EXPECT_EQ(blackSide.hasCastled, c.hasCastled[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fen, FenCastlingTest, ::testing::ValuesIn(CASTLING_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct EnPassantCase {
+    const char* name;
+    const char* fen;
+    Square expected;
+};
+
+// Kept only as an empty square on the third rank of the side not to move, with that
+// side's pawn just beyond it; anything else reads as no target.
+constexpr EnPassantCase EN_PASSANT_CASES[] = {
+    {"whiteDoubleStep", "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", 44},
+    {"blackDoubleStep", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", 19},
+    {"upperCaseFile", "4k3/8/8/3pP3/8/8/8/4K3 w - D6 0 1", 19},
+    {"dash", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", NO_SQUARE},
+    {"noPawnBeyond", "4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1", NO_SQUARE},
+    {"wrongRankForTheMover", "4k3/8/8/3pP3/8/8/8/4K3 b - d6 0 1", NO_SQUARE},
+    {"targetOccupied", "4k3/8/3n4/3pP3/8/8/8/4K3 w - d6 0 1", NO_SQUARE},
+    {"notASquare", "4k3/8/8/3pP3/8/8/8/4K3 w - z9 0 1", NO_SQUARE},
+    {"fieldMissing", "4k3/8/8/3pP3/8/8/8/4K3 w -", NO_SQUARE},
+    {"blanksBetweenFields", "4k3/8/8/8/3pP3/8/8/4K3 \t b   -\t e3", 44},
+};
+
+class FenEnPassantTest : public GameTest, public ::testing::WithParamInterface<EnPassantCase> {};
+
+TEST_P(FenEnPassantTest, targetSquare) {
+    const EnPassantCase& c = GetParam();
+    epSquare[1] = 12;
+    EXPECT_EQ(readFenOutput(c.fen), "");
+    EXPECT_EQ(epSquare[1], c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fen, FenEnPassantTest, ::testing::ValuesIn(EN_PASSANT_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(FenTest, targetSquareRunsOnAcrossRows) {
+    // The seventh row names only seven squares, so the king lands on d1 instead of e1.
+    EXPECT_EQ(readFenOutput("4k3/8/8/8/8/8/7/4K3 w - - 0 1"), "");
+    EXPECT_EQ(whiteSide.kingSquare, sq("d1"));
+    // Squares counted past h1 place nothing.
+    EXPECT_EQ(readFenOutput("4k3/8/8/8/8/8/8/7KQQ w - - 0 1"), "");
+    EXPECT_EQ(whiteSide.kingSquare, sq("h1"));
+    EXPECT_EQ(whiteSide.pieceSet[QUEEN], 0u);
+    EXPECT_EQ(readFenOutput("k7/8/8/8/8/8/8/88888888K w - - 0 1"), "");
+    EXPECT_EQ(countSquares(occupied), 1);
+}
+
+TEST_F(FenTest, fewerRowsConsumeTheSideField) {
+    // The eighth pass reads the side letter "b" as a black bishop on a1; the side step
+    // then finds "-" and complains, leaving the side pointers alone.
+    const char* fen = "4k3/8/8/8/8/8/8 b - - 0 1";
+    EXPECT_EQ(readFenOutput(fen), wrongFen(fen));
+    EXPECT_EQ(board::board[sq("a1")], BISHOP | COLOUR_BLACK);
+    EXPECT_EQ(sideToMove, &whiteSide);
+}
+
+TEST_F(FenTest, wrongDigitAndSideAreReportedAndReadingGoesOn) {
+    // The "9" ends the last row's scan and stays current, so the side step sees it too:
+    // two messages, the pieces before it placed, the side pointers left as they were.
+    sideToMove = &blackSide;
+    opponent = &whiteSide;
+    const char* fen = "4k3/8/8/8/8/8/8/4K29 w - - 0 1";
+    EXPECT_EQ(readFenOutput(fen), wrongFen(fen) + wrongFen(fen));
+    EXPECT_EQ(whiteSide.kingSquare, sq("e1"));
+    EXPECT_EQ(blackSide.kingSquare, sq("e8"));
+    EXPECT_EQ(sideToMove, &blackSide);
+
+    // A "0" ends the seventh row's scan; the eighth pass starts right after it.
+    const char* zero = "4k3/8/8/8/8/8/804K3 w - - 0 1";
+    EXPECT_EQ(readFenOutput(zero), wrongFen(zero));
+    EXPECT_EQ(whiteSide.kingSquare, sq("e1"));
+    EXPECT_EQ(sideToMove, &whiteSide);
+
+    const char* side = "4k3/8/8/8/8/8/8/4K3 x - - 0 1";
+    sideToMove = &blackSide;
+    opponent = &whiteSide;
+    whiteSide.playerType = PLAYER_ENGINE;
+    EXPECT_EQ(readFenOutput(side), wrongFen(side));
+    EXPECT_EQ(sideToMove, &blackSide);
+    EXPECT_EQ(whiteSide.playerType, PLAYER_ENGINE);
+    sideToMove = &whiteSide;
+    opponent = &blackSide;
+}
+
+TEST_F(FenTest, emptyTextGivesAnEmptyBoard) {
+    EXPECT_EQ(readFenOutput(""), wrongFen(""));
+    EXPECT_EQ(occupied, 0u);
+    EXPECT_EQ(epSquare[1], NO_SQUARE);
+    EXPECT_EQ(ply, 1);
+}
+
+}  // namespace
