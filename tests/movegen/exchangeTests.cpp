@@ -29,6 +29,11 @@ constexpr GainCase GAIN_CASES[] = {
     {"quietMoveToSafeSquare", "4k3/8/8/8/8/5N2/8/4K3 w - - 0 1", "f3", "d4", 0},
     {"pawnAdvanceIntoKnightAttack", "4k3/8/5n2/8/8/8/4P3/4K3 w - - 0 1", "e2", "e4", -256},
     {"blackBishopTakesDefendedPawn", "4k3/8/8/3b4/8/5P2/6P1/4K3 b - - 0 1", "d5", "f3", 256 - 768},
+    // Sliders uncovered behind a capturer, one case per line direction not met above.
+    {"rookBehindRookOnTheRank", "4k3/8/8/r2p2RR/8/8/8/4K3 w - - 0 1", "g5", "d5", 256},
+    {"queenBehindBishopTowardsA1", "4k3/8/3p4/4p3/8/2B5/8/Q3K3 w - - 0 1", "c3", "e5", 256 - 768 + 256},
+    {"blackQueenBehindBishopTowardsA8", "q3k3/8/2b5/8/4P3/3P4/8/4K3 b - - 0 1", "c6", "e4", 256 - 768 + 256},
+    {"defendersQueenBehindItsRook", "3qk3/3r4/8/3p4/8/8/3R4/3RK3 w - - 0 1", "d2", "d5", 256 - 1280},
 };
 
 class ExchangeGainTest : public ::testing::TestWithParam<GainCase> {};
