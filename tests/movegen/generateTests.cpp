@@ -254,6 +254,52 @@ TEST(Evasions, pawnBlocksCapturesAndEnPassantInFixedOrder) {
     EXPECT_LT(findEntry(5, "e2", "e3"), 0);
 }
 
+struct OrderCase {
+    const char* name;
+    const char* fen;
+    bool inCheck;
+    const char* moves;  // the whole list, in order, promotion letters included
+};
+
+constexpr OrderCase ORDER_CASES[] = {
+    // Promotions by advance; pawn captures towards file a, then towards file h (each with
+    // the promotions first); knight, bishop, rook, queen and king captures; en passant.
+    {"captureSteps", "r3k2r/1P4P1/2n2b2/3pP3/2N1B3/8/3n4/R2QK2R w KQkq d6 0 1", false,
+     "g7g8q g7g8r g7g8b g7g8n b7b8q b7b8r b7b8b b7b8n b7a8q b7a8r b7a8b b7a8n g7h8q g7h8r g7h8b g7h8n "
+     "e5f6 c4d2 e4d5 h1h8 a1a8 d1d2 e1d2 e5d6"},
+    // King steps off the blocking squares; pawn blocks (single, then double); pawn
+    // capture of the checker; piece moves onto a blocking square.
+    {"evasionSteps", "4k3/8/8/8/r6K/1P1PN3/2P3P1/8 w - - 0 1", true,
+     "h4h3 h4g3 h4h5 h4g5 d3d4 b3b4 g2g4 c2c4 b3a4 e3g4 e3c4"},
+    {"evasionPromotions", "r3K2k/1P6/8/8/8/8/8/8 w - - 0 1", true,
+     "e8f7 e8e7 e8d7 e8f8 b7b8q b7b8r b7b8b b7b8n b7a8q b7a8r b7a8b b7a8n"},
+};
+
+class OrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(OrderTest, wholeListInGenerationOrder) {
+    const OrderCase& c = GetParam();
+    setUpFen(c.fen);
+    eval::prepareEvaluation();
+    if (c.inCheck) {
+        movegen::generateMoves(3);
+    } else {
+        eval::evaluate();
+        movegen::generateCaptures(3);
+    }
+    std::string list;
+    for (int i = 0; i < plyMoveCount[3]; ++i) {
+        if (i > 0) list += ' ';
+        list += moveText(plyMoves[3][i]);
+        const int promotion = movePromotion(plyMoves[3][i]);
+        if (promotion != 0) list += " pnbrq"[promotion];
+    }
+    EXPECT_EQ(list, c.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Generation, OrderTest, ::testing::ValuesIn(ORDER_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(MissingKing, generatorsGiveNoKingMovesAndNoEvasions) {
     setUpFen("4k3/8/8/8/8/8/8/R7 w - - 0 1");
     ASSERT_EQ(sideToMove->kingSquare, NO_SQUARE);
