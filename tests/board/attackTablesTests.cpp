@@ -5,6 +5,7 @@
 #include "board/attackTables.h"
 #include "board/bitboard.h"
 #include "board/position.h"
+#include "board/random.h"
 
 using namespace board;
 
@@ -121,4 +122,23 @@ TEST(ComputedTables, developmentSquares) {
     for (Square s : {58, 61}) EXPECT_EQ(whiteBishopDevelopment[s], 3);
     for (Square s : {2, 5}) EXPECT_EQ(blackBishopDevelopment[s], 3);
     EXPECT_EQ(whiteKnightDevelopment[1], 0);
+}
+
+TEST(ComputedTables, keysDrawnInFixedOrder) {
+    // Castling keys White short, White long, Black short, Black long; then per kind
+    // 0..6 (0 = en passant) and square, White's key and Black's key in turn.
+    seedRandomWith(4242u);
+    buildTables();
+    seedRandomWith(4242u);
+    EXPECT_EQ(whiteSide.castleShortKey, random64());
+    EXPECT_EQ(whiteSide.castleLongKey, random64());
+    EXPECT_EQ(blackSide.castleShortKey, random64());
+    EXPECT_EQ(blackSide.castleLongKey, random64());
+    for (int kind = 0; kind <= KING; ++kind) {
+        for (Square s = 0; s < 64; ++s) {
+            ASSERT_EQ(whiteSide.squareKeys[kind][s], random64()) << kind << " " << s;
+            ASSERT_EQ(blackSide.squareKeys[kind][s], random64()) << kind << " " << s;
+        }
+    }
+    clearPosition();  // the keys changed under whatever position stood
 }
