@@ -130,10 +130,14 @@ void giveMoveTo(board::SideState* mover) {
     if (!flips || editMode == 1) return;
     // The other side now moves without having made a move: the record's moves no
     // longer alternate, and an en passant target would belong to the wrong side.
-    if (board::ply > 1)
+    if (board::ply > 1) {
         restartGameRecord();
-    else
-        board::epSquare[board::ply] = board::NO_SQUARE;
+        return;
+    }
+    // Without the en passant target the position has another key: the repetition
+    // test must find this one.
+    board::epSquare[board::ply] = board::NO_SQUARE;
+    search::recordGameKey();
 }
 
 // A piece placement line of edit mode: replaces whatever stands on the square.

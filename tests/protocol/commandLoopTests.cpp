@@ -226,6 +226,16 @@ TEST_F(LoopTest, whiteAndBlackHandOverTheMoveWithoutMoving) {
     EXPECT_TRUE(board::boardIsOk());
 }
 
+// Handing the move over at the set-up position drops the en passant target; the
+// position's key then changes, and the repetition test must count it afresh.
+TEST_F(LoopTest, handedOverSetUpPositionCountsForRepetition) {
+    run("fen rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\nwhite\neasy\nsd 1");
+    run("force\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8");
+    EXPECT_EQ(board::ply, 9);
+    std::string out = runCaptured("go");
+    EXPECT_EQ(out.rfind("1/2-1/2 {repeated position}\n", 0), 0u) << out;
+}
+
 TEST_F(LoopTest, editModePlacesReplacesAndRestartsRecord) {
     run("force\ne2e4\ne7e5\nedit\nQd4\nc\nPe4\nxe5\nPi4\n.");
     EXPECT_EQ(editMode, 0);
