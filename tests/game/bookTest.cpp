@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "board/makeMove.h"
 #include "board/position.h"
+#include "board/random.h"
 #include "game/book.h"
 #include "game/newGame.h"
 #include "game/think.h"
@@ -77,6 +80,46 @@ TEST_F(BookTest, everyReplyIsReachableWhateverLinesShareIt) {
     EXPECT_EQ(drawnAnswers(200), replies);
     game::resetBook();  // reshuffling reorders, never loses a continuation
     EXPECT_EQ(continuations(), replies);
+}
+
+std::vector<Move> continuationOrder() {
+    Move moves[16];
+    const int n = game::bookContinuations(moves, 16);
+    return std::vector<Move>(moves, moves + n);
+}
+
+std::vector<std::uint32_t> drawsFromSeed(std::uint32_t seed, int count) {
+    board::seedRandomWith(seed);
+    std::vector<std::uint32_t> draws;
+    for (int i = 0; i < count; ++i) draws.push_back(board::random32());
+    board::seedRandomWith(seed);
+    return draws;
+}
+
+// The shuffle handles a node after everything below it, drawing (r mod 4i) div 4 for
+// i = n down to 1; the answer is children[(r mod 4n) div 4]. Only the seeded order of
+// the draws shows either rule.
+TEST_F(BookTest, shuffleAndChoiceFollowTheSeededDraws) {
+    constexpr int SHUFFLE_DRAWS = 295;  // one per child: every node but the root
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        game::buildBook();  // insertion order again: e2-e4 before d2-d4
+        const std::vector<Move> inserted = continuationOrder();
+        ASSERT_EQ(inserted.size(), 2u);
+        const std::vector<std::uint32_t> r = drawsFromSeed(seed, SHUFFLE_DRAWS + 1);
+        game::resetBook();
+        // the root comes last: its draws for i = 2 and i = 1 are the final two
+        std::vector<Move> expected = inserted;
+        std::swap(expected[(r[SHUFFLE_DRAWS - 2] % 8) / 4], expected[1]);
+        EXPECT_EQ(continuationOrder(), expected) << "seed " << seed;
+        EXPECT_EQ(game::bookMove(), expected[(r[SHUFFLE_DRAWS] % 8) / 4]) << "seed " << seed;
+    }
+    playMoves("e2e4");
+    const std::vector<Move> replies = continuationOrder();
+    ASSERT_EQ(replies.size(), 5u);
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        const std::uint32_t r = drawsFromSeed(seed, 1)[0];
+        EXPECT_EQ(game::bookMove(), replies[(r % 20) / 4]) << "seed " << seed;
+    }
 }
 
 TEST_F(BookTest, followsTheGameDeepIntoALine) {
