@@ -205,6 +205,17 @@ const ConversationCase CASES[] = {
 > perft 1
 < Nodes searched: 27
 )"},
+    // "st 1" lets the search run a whole second, so the statistics line appears, and
+    // before the move is announced.
+    {"statisticsAfterOwnSearch", R"(
+> fen )" ITALIAN_WHITE R"(
+> stat
+> st 1
+> easy
+> go
+< nodes searched = [0-9]+, speed = [0-9]+nps
+~ move [a-h][1-8][a-h][1-8]
+)"},
     {"mateAnnouncedOnceWithoutPondering", R"(
 > fen )" BACK_RANK_MATE R"(
 > easy
