@@ -56,7 +56,7 @@ bool standsAtHome(std::uint32_t colour, int kind, Square s) {
         case BISHOP: return white ? (s == 58 || s == 61) : (s == 2 || s == 5);
         case ROOK: return white ? (s == 56 || s == 63) : (s == 0 || s == 7);
         case QUEEN: return s == (white ? 59 : 3);
-        case KING: return s == (white ? 60 : 4);
+        case KING: return true;  // judged by kingSquare alone, below
         default: return true;
     }
 }
@@ -91,6 +91,10 @@ void recomputeMovedFlags() {
         if (board[s] == 0) continue;
         if (!standsAtHome(board[s] & COLOUR_BLACK, kindOn(s), s)) moveCount[s] = 1;
     }
+    // The king is the one kingSquare names; a second king of the same colour (possible
+    // only in a set-up position) counts as unmoved.
+    if (whiteSide.kingSquare != NO_SQUARE && whiteSide.kingSquare != 60) moveCount[whiteSide.kingSquare] = 1;
+    if (blackSide.kingSquare != NO_SQUARE && blackSide.kingSquare != 4) moveCount[blackSide.kingSquare] = 1;
 }
 
 }  // namespace board

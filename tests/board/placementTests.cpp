@@ -123,3 +123,16 @@ TEST_F(Placement, recomputeMovedFlags) {
     EXPECT_EQ(moveCount[sq("e1")], 0);
     EXPECT_EQ(whiteSide.development, 9);  // b1 knight and both bishops still at home
 }
+
+TEST_F(Placement, recomputeMovedFlagsMarksOnlyTheKingSquareKing) {
+    // Two White kings: only the one kingSquare names (the last placed) counts as moved.
+    putPiece(&whiteSide, sq("a5"), KING);
+    putPiece(&whiteSide, sq("g3"), KING);
+    putPiece(&blackSide, sq("e8"), KING);
+    putPiece(&blackSide, sq("d8"), KING);
+    recomputeMovedFlags();
+    EXPECT_EQ(moveCount[sq("g3")], 1);
+    EXPECT_EQ(moveCount[sq("a5")], 0);
+    EXPECT_EQ(moveCount[sq("d8")], 1);
+    EXPECT_EQ(moveCount[sq("e8")], 0);
+}
