@@ -1,5 +1,6 @@
 // The search below the root and the capture search: terminal scores, the table's
-// mate adjustment, null move, futility and the capture rules of quiescence.
+// mate adjustment, extensions and the horizon rule, null move, futility and the
+// capture rules of quiescence.
 #include <gtest/gtest.h>
 
 #include "eval/evaluate.h"
@@ -107,6 +108,69 @@ TEST_P(NullMoveTest, cutsOnlyAfterARealMove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NullMoveTest, ::testing::ValuesIn(NULL_MOVE_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The depth a node stores is its depth after the extensions; a node handed to the
+// capture search stores nothing.
+struct ExtensionCase {
+    const char* name;
+    const char* fen;
+    bool lastMoveBlackPawnToE2;  // the opponent's pawn has just reached its seventh rank
+    int grandparentThreats;      // threatCount two plies up
+    int alphaFromStatic;         // window relative to the static score
+    int betaFromStatic;
+    int depth;
+    bool extensionsAllowed;
+    bool inNullSearch;
+    int storedDepth;  // -100: nothing stored
+};
+
+constexpr int FULL = 1 << 20;  // stands for an open window bound
+constexpr const char* PAWN_ON_E2 = "6k1/8/8/8/8/8/4p3/6K1 w - - 0 1";
+constexpr const char* IN_CHECK = "6k1/8/8/8/8/8/8/r5K1 w - - 0 1";
+constexpr const char* TWO_THREATS = "7k/r7/8/4p3/3N4/B1P5/8/7K w - - 0 1";  // Nd4 and Ba3
+constexpr const char* ONE_THREAT = "7k/8/8/4p3/3N4/2P5/8/7K w - - 0 1";    // Nd4 only
+
+constexpr ExtensionCase EXTENSION_CASES[] = {
+    {"checkExtends", IN_CHECK, false, 0, -FULL, FULL, 2, true, false, 3},
+    {"checkExtendsWithoutExtensionsToo", IN_CHECK, false, 0, -FULL, FULL, 2, false, false, 3},
+    {"pawnOnSeventhExtends", PAWN_ON_E2, true, 0, -FULL, FULL, 2, true, false, 3},
+    {"pawnOnSeventhAtDepthFour", PAWN_ON_E2, true, 0, -FULL, FULL, 4, true, false, 5},
+    {"pawnOnSeventhNotAboveDepthFour", PAWN_ON_E2, true, 0, -FULL, FULL, 5, true, false, 5},
+    {"pawnOnSeventhNotWithoutExtensions", PAWN_ON_E2, true, 0, -FULL, FULL, 2, false, false, 2},
+    {"pawnOnSeventhNotInNullSearch", PAWN_ON_E2, true, 0, -FULL, FULL, 2, true, true, 2},
+    {"pawnOnSeventhAtTheHorizon", PAWN_ON_E2, true, 0, -FULL, FULL, 0, true, false, 1},
+    {"twoThreatsAtTheHorizon", TWO_THREATS, false, 0, -FULL, FULL, 0, true, false, 1},
+    {"twoThreatsNotWithoutExtensions", TWO_THREATS, false, 0, -FULL, FULL, 0, false, false, -100},
+    {"twoThreatsNotAtOrBelowAlpha", TWO_THREATS, false, 0, 0, FULL, 0, true, false, -100},
+    {"oneThreatAtBetaAfterAThreatTwoPliesUp", ONE_THREAT, false, 1, -1, 0, 0, true, false, 1},
+    {"oneThreatAtBetaWithoutEarlierThreat", ONE_THREAT, false, 0, -1, 0, 0, true, false, -100},
+    {"oneThreatBelowBeta", ONE_THREAT, false, 1, -1, 1, 0, true, false, -100},
+};
+
+class ExtensionTest : public SearchTest, public ::testing::WithParamInterface<ExtensionCase> {};
+
+TEST_P(ExtensionTest, showsInTheStoredDepth) {
+    const ExtensionCase& c = GetParam();
+    setUpFen(c.fen);
+    if (c.lastMoveBlackPawnToE2) {
+        board::moveHistory[board::ply - 1] = board::makeMoveWord(sq("e3"), sq("e2"), board::PAWN, 0, 0, 0);
+    }
+    const int s = staticScoreNow();
+    const auto bound = [s](int offset) {
+        return offset == FULL ? INFINITY_SCORE : offset == -FULL ? -INFINITY_SCORE : s + offset;
+    };
+    search::searchPly = 3;
+    search::pollCountdown = 1000000;
+    search::nullMoveDepthLimit = 3;
+    for (int& t : search::threatCount) t = 0;
+    search::threatCount[1] = c.grandparentThreats;
+    search::alphaBeta(bound(c.alphaFromStatic), bound(c.betaFromStatic), c.depth, c.extensionsAllowed,
+                      c.inNullSearch);
+    EXPECT_EQ(search::hashProbe().depth, c.storedDepth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExtensionTest, ::testing::ValuesIn(EXTENSION_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AlphaBetaTest, futilityReturnsTheMarginWithoutSearchingQuietMoves) {
