@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/makeMove.h"
+#include "movegen/exchange.h"
 #include "movegen/moveList.h"
 #include "search/hashTable.h"
 #include "search/root.h"
@@ -146,6 +147,66 @@ TEST_F(RootTest, orderRootMovesAddsExchangeThreatCaptureAndAttackTerms) {
         if (movegen::plyMoves[1][i] != exd5) continue;
         // 2304 won + 100 + 256/64 for leaving an attacked square + 50 - pawn.
         EXPECT_EQ(movegen::plyScores[1][i], 2304 + 100 + 4 + 50 - 1);
+    }
+}
+
+// The attack bonus is what a quiet root move scores beyond its exchange terms; only
+// the most valuable kind the moved piece hits from its target counts.
+struct AttackBonusCase {
+    const char* name;
+    const char* fen;
+    const char* from;
+    const char* to;
+    int bonus;
+};
+
+constexpr AttackBonusCase ATTACK_BONUS_CASES[] = {
+    {"pawnChecks", "8/8/8/3k4/8/4P3/8/K7 w - - 0 1", "e3", "e4", 23},
+    {"pawnHitsQueenBeforeRook", "8/8/8/3q1r2/8/4P3/8/K6k w - - 0 1", "e3", "e4", 8},
+    {"pawnHitsMinorPiece", "7k/8/8/3n4/8/8/4P3/K7 w - - 0 1", "e2", "e4", 2},
+    {"knightHitsQueenBeforeRook", "2q4k/5r2/8/8/4N3/8/8/K7 w - - 0 1", "e4", "d6", 7},
+    {"knightGetsNothingForAMinorPiece", "7k/1b6/8/8/4N3/8/8/K7 w - - 0 1", "e4", "d6", 0},
+    {"bishopChecks", "7k/8/8/8/8/8/8/K3B3 w - - 0 1", "e1", "c3", 22},
+    {"bishopHitsRook", "7k/8/8/8/7r/8/8/K3B3 w - - 0 1", "e1", "f2", 3},
+    {"rookChecksBeforeHittingTheQueen", "3q4/8/8/7k/8/8/8/K2R4 w - - 0 1", "d1", "d5", 20},
+    {"rookGetsNothingForAMinorPiece", "7k/8/8/8/8/8/6n1/K2R4 w - - 0 1", "d1", "d2", 0},
+    {"queenChecks", "7k/8/8/8/8/8/8/K2Q4 w - - 0 1", "d1", "d4", 19},
+    {"queenGetsNothingForAQueen", "7k/8/8/8/8/8/6q1/K2Q4 w - - 0 1", "d1", "d2", 0},
+};
+
+class AttackBonusTest : public SearchTest, public ::testing::WithParamInterface<AttackBonusCase> {};
+
+TEST_P(AttackBonusTest, countsTheMostValuableTargetOnly) {
+    const AttackBonusCase& c = GetParam();
+    setUpFen(c.fen);
+    prepareRoot();
+    const board::Move m = listedMove(1, c.from, c.to);
+    ASSERT_NE(m, board::NO_MOVE);
+    const int exchangeTerms = movegen::exchangeGain(board::sideToMove, board::opponent, sq(c.from), sq(c.to)) + 100 -
+                              (movegen::exchangeThreat(sq(c.from)) >> 6);
+    for (int i = 0; i < movegen::plyMoveCount[1]; ++i) {
+        if (movegen::plyMoves[1][i] == m) {
+            EXPECT_EQ(movegen::plyScores[1][i] - exchangeTerms, c.bonus);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AttackBonusTest, ::testing::ValuesIn(ATTACK_BONUS_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The root's secondary key is the position after the move judged with the mover
+// still on move, so the threats are the mover's: Rg7 leaves the rook (hit by the
+// king) and the bishop (hit by the rook) undefended, two threats for -128; every
+// other term is even (piece-square -32 each, open-file rook 30 each).
+TEST_F(RootTest, orderRootMovesJudgesThePositionWithTheMoverOnMove) {
+    setUpFen("7k/8/8/8/8/8/r3B3/6RK w - - 0 1");
+    prepareRoot();
+    const board::Move rg7 = listedMove(1, "g1", "g7");
+    ASSERT_NE(rg7, board::NO_MOVE);
+    for (int i = 0; i < movegen::plyMoveCount[1]; ++i) {
+        if (movegen::plyMoves[1][i] == rg7) {
+            EXPECT_EQ(movegen::plyTiebreaks[1][i], -128);
+        }
     }
 }
 
