@@ -1,5 +1,5 @@
 // The root and its depth loop: mates found with the right score, the stop rules,
-// the table shortcut, fail highs, aborts and the root ordering.
+// the table shortcut, fail lows and fail highs, aborts and the root ordering.
 #include <gtest/gtest.h>
 
 #include "board/makeMove.h"
@@ -107,6 +107,36 @@ TEST_F(RootTest, failHighPrintsItsScoreAndResearchesAboveBeta) {
     EXPECT_GE(thinkingLines.front().score, -1999);
     EXPECT_GT(score, -1999);
     EXPECT_EQ(currentPv.score, score);
+}
+
+// Every White move allows Rh7 mate, which depth 1 cannot see: depth 2 fails low.
+// With time left (the clock never decides here) the window only moves down and
+// depth 3 fails low again, which is re-searched at once and finds the mate; at the
+// depth limit the first fail low is re-searched at once.
+constexpr const char* MATED_NEXT_MOVE = "8/r7/8/8/8/8/P4k2/7K w - - 0 1";
+
+TEST_F(RootTest, failLowMovesTheWindowDownOnceThenResearchesWithTheLowerBoundOpen) {
+    setUpFen(MATED_NEXT_MOVE);
+    searchToDepth(10);
+    EXPECT_EQ(currentPv.score, 3 - 32768);
+    EXPECT_EQ(currentPv.depth, 3);
+    // No depth-2 line at all: the line that closes depth 2 shows the depth-1 record.
+    std::size_t firstDepthThree = 0;
+    while (firstDepthThree < thinkingLines.size() && thinkingLines[firstDepthThree].depth != 3) {
+        EXPECT_NE(thinkingLines[firstDepthThree].depth, 2);
+        ++firstDepthThree;
+    }
+    ASSERT_GE(firstDepthThree, 1u);
+    ASSERT_LT(firstDepthThree, thinkingLines.size());
+    EXPECT_EQ(thinkingLines[firstDepthThree - 1].depth, 1);
+    EXPECT_GT(thinkingLines[firstDepthThree - 1].score, -32704);
+}
+
+TEST_F(RootTest, failLowAtTheDepthLimitIsResearchedAtOnce) {
+    setUpFen(MATED_NEXT_MOVE);
+    searchToDepth(2);
+    EXPECT_EQ(currentPv.score, 3 - 32768);
+    EXPECT_EQ(currentPv.depth, 2);
 }
 
 // Input that arrives while searching ends the search at the next poll beyond depth 2;
