@@ -333,28 +333,14 @@ int looksLikeMove() {
     return 0;
 }
 
-board::Move parseMove() {
-    if (isCastlingText(lineBuffer)) return castlingMove(lineBuffer);
-    CoordinateScan s = scanCoordinates(lineBuffer);
-    if ((s.count != 4 && s.count != 5) || !namesRealSquares(s)) return board::NO_MOVE;
-    int promotion = 0;
-    if (s.count == 5) {
-        switch (upperAscii(s.promotion)) {
-            case 'N': promotion = board::KNIGHT; break;
-            case 'B': promotion = board::BISHOP; break;
-            case 'R': promotion = board::ROOK; break;
-            case 'Q': promotion = board::QUEEN; break;
-            default: break;
-        }
-    }
-    return coordinateMove(s, promotion);
-}
+namespace {
 
-board::Move parsePonderMove() {
-    const char* p = lineBuffer;
-    if (!skipWord(p) || !skipSeparatorRun(p)) return board::NO_MOVE;
-    if (isCastlingText(p)) return castlingMove(p);
-    CoordinateScan s = scanCoordinates(p);
+// Castling text or coordinates with an optional promotion letter. A typed move knows
+// only N, B, R and Q (another letter promotes to nothing); the ponder argument reads
+// every other letter as the queen.
+board::Move parseMoveText(const char* text, bool otherLetterIsQueen) {
+    if (isCastlingText(text)) return castlingMove(text);
+    CoordinateScan s = scanCoordinates(text);
     // Unchecked letters such as "i9" would name another square: such text names none.
     if ((s.count != 4 && s.count != 5) || !namesRealSquares(s)) return board::NO_MOVE;
     int promotion = 0;
@@ -363,10 +349,21 @@ board::Move parsePonderMove() {
             case 'N': promotion = board::KNIGHT; break;
             case 'B': promotion = board::BISHOP; break;
             case 'R': promotion = board::ROOK; break;
-            default: promotion = board::QUEEN; break;
+            case 'Q': promotion = board::QUEEN; break;
+            default: promotion = otherLetterIsQueen ? board::QUEEN : 0; break;
         }
     }
     return coordinateMove(s, promotion);
+}
+
+}  // namespace
+
+board::Move parseMove() { return parseMoveText(lineBuffer, false); }
+
+board::Move parsePonderMove() {
+    const char* p = lineBuffer;
+    if (!skipWord(p) || !skipSeparatorRun(p)) return board::NO_MOVE;
+    return parseMoveText(p, true);
 }
 
 void parsePlacement(int& kind, board::Square& square) {
