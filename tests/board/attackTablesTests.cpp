@@ -6,18 +6,13 @@
 #include "board/bitboard.h"
 #include "board/position.h"
 #include "board/random.h"
+#include "support/squareNames.h"
 
 using namespace board;
+using testSupport::sq;
+using testSupport::squares;
 
 namespace {
-
-constexpr Square sq(const char* name) { return (name[0] - 'a') + 8 * ('8' - name[1]); }
-
-Bitboard squares(std::initializer_list<const char*> names) {
-    Bitboard b = 0;
-    for (const char* n : names) b |= squareMask[sq(n)];
-    return b;
-}
 
 // Slow reference: walk each direction until the edge or an occupied square.
 Bitboard slowSlider(Square s, Bitboard occ, const int (*dirs)[2], int count) {

@@ -8,12 +8,12 @@
 #include "board/placement.h"
 #include "board/position.h"
 #include "game/fen.h"
+#include "support/squareNames.h"
 
 using namespace board;
+using testSupport::sq;
 
 namespace {
-
-constexpr Square sq(const char* name) { return (name[0] - 'a') + 8 * ('8' - name[1]); }
 
 // Everything make/unmake must give back, per side and globally.
 struct Snapshot {

@@ -5,18 +5,13 @@
 #include "board/placement.h"
 #include "board/position.h"
 #include "game/fen.h"
+#include "support/squareNames.h"
 
 using namespace board;
+using testSupport::sq;
+using testSupport::squares;
 
 namespace {
-
-constexpr Square sq(const char* name) { return (name[0] - 'a') + 8 * ('8' - name[1]); }
-
-Bitboard squares(std::initializer_list<const char*> names) {
-    Bitboard b = 0;
-    for (const char* n : names) b |= squareMask[sq(n)];
-    return b;
-}
 
 class Placement : public ::testing::Test {
 protected:

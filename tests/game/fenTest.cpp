@@ -9,13 +9,13 @@
 #include "game/newGame.h"
 #include "gameFixture.h"
 #include "movegen/attacks.h"
+#include "support/squareNames.h"
 
 namespace {
 
 using namespace board;
+using testSupport::sq;
 using gametest::GameTest;
-
-constexpr Square sq(const char* name) { return (name[0] - 'a') + 8 * ('8' - name[1]); }
 
 // Reads the text and returns what it printed.
 std::string readFenOutput(const char* fen) {

@@ -11,10 +11,11 @@
 #include "movegen/moveList.h"
 #include "search/ordering.h"
 #include "search/searchState.h"
+#include "support/squareNames.h"
 
 namespace movegenTest {
 
-constexpr board::Square sq(const char* name) { return (name[0] - 'a') + 8 * ('8' - name[1]); }
+using testSupport::sq;
 
 // Globals outlive each test: history, search ply and the side pointers are set afresh.
 inline void setUpFen(const char* fen) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/position.h"
+#include "support/squareNames.h"
 
 namespace searchTest {
 
@@ -23,7 +24,7 @@ struct ThinkingLine {
 extern bool inputWaiting;
 extern std::vector<ThinkingLine> thinkingLines;
 
-constexpr board::Square sq(const char* name) { return (name[0] - 'a') + 8 * ('8' - name[1]); }
+using testSupport::sq;
 
 // The first move of ply p's list from one square to another, NO_MOVE if none.
 board::Move listedMove(int p, const char* from, const char* to);
