@@ -165,6 +165,19 @@ void announceGameEnd() {
         std::fputs("1/2-1/2 {stalemate}\n", stdout);
 }
 
+// Completes a parsed move from the legal list and plays it in the game; false (after
+// the reply) when it is illegal or the record is full.
+bool playParsedMove(Move parsed) {
+    Move m = parsed;
+    if (parsed == NO_MOVE || movegen::findLegalMove(m) == 0) {
+        ioHooks.printIllegalMove(parsed);
+        return false;
+    }
+    if (refuseFullRecord()) return false;
+    playGameMove(m);
+    return true;
+}
+
 // A line that is no command and not a placement: the opponent's move, or unknown.
 void enterMove() {
     if (looksLikeMove() == 0) {
@@ -172,14 +185,7 @@ void enterMove() {
         return;
     }
     if (refuseUnsearchable()) return;
-    Move parsed = ioHooks.parseMove();
-    Move m = parsed;
-    if (parsed == NO_MOVE || movegen::findLegalMove(m) == 0) {
-        ioHooks.printIllegalMove(parsed);
-        return;
-    }
-    if (refuseFullRecord()) return;
-    playGameMove(m);
+    if (!playParsedMove(ioHooks.parseMove())) return;
     // In analysis mode the analysis step after the command restarts the search.
     if (game::analyzeMode == 1) return;
     if (forceMode == 0 && board::sideToMove->playerType == board::PLAYER_ENGINE) engineTurn();
@@ -188,14 +194,7 @@ void enterMove() {
 // "ponder MOVE": think on the position after the opponent's expected move, then take it back.
 void ponderOnMove() {
     if (refuseUnsearchable()) return;
-    Move parsed = parsePonderMove();
-    Move m = parsed;
-    if (parsed == NO_MOVE || movegen::findLegalMove(m) == 0) {
-        ioHooks.printIllegalMove(parsed);
-        return;
-    }
-    if (refuseFullRecord()) return;
-    playGameMove(m);
+    if (!playParsedMove(parsePonderMove())) return;
     runThink(1);
     takeBackOneMove();
 }
