@@ -24,23 +24,19 @@ void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
 class MatchTest : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(MatchTest, playsAWholeGameWithoutFault) {
-    matchTest::MatchSettings settings;
-    settings.tamarindWhite = GetParam().tamarindWhite;
-    if (!std::filesystem::exists(settings.opponentBinary)) {
-        GTEST_SKIP() << settings.opponentBinary << " is missing (scripts/setup installs it)";
+    matchTest::GameSettings settings;
+    const int ours = GetParam().tamarindWhite ? matchTest::WHITE : matchTest::BLACK;
+    settings.players[ours] = matchTest::tamarindEngine(matchTest::Protocol::XBOARD_V1);
+    settings.players[1 - ours] = matchTest::fairymaxEngine();
+    settings.timeControl = {.baseMs = 60000, .incrementMs = 0};  // one minute each for the game
+    if (!std::filesystem::exists(settings.players[1 - ours].binary)) {
+        GTEST_SKIP() << settings.players[1 - ours].binary << " is missing (scripts/setup installs it)";
     }
-    const matchTest::MatchReport report = matchTest::playMatchGame(settings);
+    const matchTest::GameRecord game = matchTest::playGame(settings);
+    std::printf("%s", matchTest::summary(game).c_str());
 
-    std::printf("[White \"%s\"] [Black \"%s\"] [Result \"%s\"] {%s}\n", report.players[0].c_str(),
-                report.players[1].c_str(), report.result.c_str(), report.termination.c_str());
-    std::printf("%s", report.moveList.c_str());
-    std::printf("%d plies in %.1f s; clocks left: White %.1f s, Black %.1f s\n", report.plies, report.seconds,
-                report.clocks[0], report.clocks[1]);
-
-    std::string faults;
-    for (const std::string& v : report.violations) faults += v + "\n";
-    EXPECT_TRUE(report.violations.empty()) << faults << "\n" << report.transcript;
-    EXPECT_GT(report.plies, 0) << report.transcript;
+    EXPECT_TRUE(game.violations.empty()) << game.transcript;
+    EXPECT_GT(game.plies, 0) << game.transcript;
 }
 
 INSTANTIATE_TEST_SUITE_P(ReleaseOnlyMatch, MatchTest, ::testing::ValuesIn(MATCH_CASES),
