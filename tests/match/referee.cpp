@@ -875,8 +875,9 @@ bool parseInfo(const std::string& line, UciInfo& out) {
 
 std::string levelCommand(const TimeControl& tc) {
     if (tc.moveTimeMs > 0) return "st " + seconds(tc.moveTimeMs);
-    // The base has whole seconds in this command; time and otim carry the exact clock.
-    const std::int64_t wholeSeconds = tc.baseMs / 1000;
+    // The base has whole seconds in this command, and at least one: engines read a zero
+    // base as no time control or refuse it. time and otim carry the exact clock.
+    const std::int64_t wholeSeconds = std::max<std::int64_t>(tc.baseMs / 1000, 1);
     std::string base = std::to_string(wholeSeconds / 60);
     if (wholeSeconds % 60 != 0) {
         char secs[8];

@@ -1,5 +1,6 @@
 // The referee's own board must be right before it may judge a game: move counts of
-// positions rich in castling, en passant and promotions, and the verdicts that end a game.
+// positions rich in castling, en passant and promotions, start positions read from FEN,
+// and the verdicts that end a game.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -40,6 +41,42 @@ TEST_P(RefereePerftTest, countsLeafNodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RefereeBoard, RefereePerftTest, ::testing::ValuesIn(REF_PERFT_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Start positions come as FEN with castling rights per wing and an en passant square.
+struct FenMoveCase {
+    const char* name;
+    const char* fen;
+    const char* move;
+    bool legal;
+};
+
+constexpr const char* WHITE_KING_SIDE_ONLY = "r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1";
+constexpr const char* BLACK_QUEEN_SIDE_ONLY = "r3k2r/8/8/8/8/8/8/R3K2R b Kq - 0 1";
+constexpr const char* EN_PASSANT_ON_F6 = "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3";
+
+constexpr FenMoveCase FEN_MOVE_CASES[] = {
+    {"whiteKingSide", WHITE_KING_SIDE_ONLY, "e1g1", true},
+    {"whiteQueenSideGone", WHITE_KING_SIDE_ONLY, "e1c1", false},
+    {"blackQueenSide", BLACK_QUEEN_SIDE_ONLY, "e8c8", true},
+    {"blackKingSideGone", BLACK_QUEEN_SIDE_ONLY, "e8g8", false},
+    {"enPassantOnTheGivenFile", EN_PASSANT_ON_F6, "e5f6", true},
+    {"noEnPassantOnTheOtherFile", EN_PASSANT_ON_F6, "e5d6", false},
+};
+
+void PrintTo(const FenMoveCase& c, std::ostream* out) { *out << c.name; }
+
+class RefereeFenTest : public ::testing::TestWithParam<FenMoveCase> {};
+
+TEST_P(RefereeFenTest, readsRightsPerWingAndEnPassant) {
+    RefBoard b;
+    ASSERT_TRUE(matchTest::readFen(GetParam().fen, b));
+    EXPECT_EQ(matchTest::toFen(b), GetParam().fen);
+    matchTest::RefMove m;
+    EXPECT_EQ(matchTest::findMove(b, GetParam().move, m), GetParam().legal);
+}
+
+INSTANTIATE_TEST_SUITE_P(RefereeBoard, RefereeFenTest, ::testing::ValuesIn(FEN_MOVE_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // A game from fen through the coordinate moves; the verdict is taken after the last one.
