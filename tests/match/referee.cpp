@@ -157,7 +157,7 @@ std::string seconds(std::int64_t ms) {
 }
 
 struct Player {
-    EngineSpec spec;
+    EngineConfig config;
     SideRecord* record = nullptr;
     int colour = WHITE;
     std::int64_t clockMs = 0;
@@ -269,15 +269,15 @@ bool Referee::reportSilence(Player& p, Received r, const std::string& waitingFor
 }
 
 bool Referee::startPlayer(Player& p, const std::string& workDir) {
-    p.process = std::make_unique<EngineProcess>(p.spec.binary, workDir, p.spec.args);
+    p.process = std::make_unique<EngineProcess>(p.config.binary, workDir, p.config.args);
     if (!p.process->running()) {
-        violation("could not start " + p.spec.binary);
-        end(Ending::SETUP_FAILED, "*", "could not start " + p.spec.binary, p.colour);
+        violation("could not start " + p.config.binary);
+        end(Ending::SETUP_FAILED, "*", "could not start " + p.config.binary, p.colour);
         return false;
     }
     if (p.xboard) {
         send(p, "xboard");
-        return p.spec.protocol == Protocol::XBOARD_V1 || handshakeXboard(p);
+        return p.config.protocol == Protocol::XBOARD_V1 || handshakeXboard(p);
     }
     send(p, "uci");
     const double deadline = now() + settings_.handshakeSeconds;
@@ -288,7 +288,7 @@ bool Referee::startPlayer(Player& p, const std::string& workDir) {
         if (startsWith(line, "id name ")) p.record->engineId = line.substr(8);
         if (line == "uciok") break;
     }
-    for (const std::string& command : p.spec.setupCommands) send(p, command);
+    for (const std::string& command : p.config.setupCommands) send(p, command);
     return true;
 }
 
@@ -349,7 +349,7 @@ bool Referee::newGame(Player& p) {
         for (const std::string& c : commands) send(p, c);
     }
     send(p, levelCommand(settings_.timeControl));
-    for (const std::string& command : p.spec.setupCommands) send(p, command);
+    for (const std::string& command : p.config.setupCommands) send(p, command);
     return synchronise(p, settings_.handshakeSeconds);
 }
 
@@ -444,7 +444,7 @@ Heard Referee::hearXboard(Player& p, const std::string& line, RefMove& move) {
         end(Ending::PROTOCOL_ERROR, "*", words, p.colour);
         return Heard::ENDED;
     }
-    if (p.spec.judged && isErrorLine(line)) {
+    if (p.config.judged && isErrorLine(line)) {
         const std::string words = p.record->name + " printed an error line: \"" + line + "\" in " + toFen(here);
         violation(words);
         end(Ending::PROTOCOL_ERROR, "*", words, p.colour);
@@ -456,7 +456,7 @@ Heard Referee::hearXboard(Player& p, const std::string& line, RefMove& move) {
     }
     const Claim claim = claimOf(line);
     if (claim != Claim::NONE) {
-        if (!p.spec.judged) {
+        if (!p.config.judged) {
             end(Ending::ENGINE_CLAIM, line.substr(0, line.find(' ')), p.record->name + " claims: " + line);
             return Heard::ENDED;
         }
@@ -471,7 +471,7 @@ Heard Referee::hearXboard(Player& p, const std::string& line, RefMove& move) {
     if (!startsWith(line, "move")) return Heard::NOTHING;
     std::smatch m;
     if (!std::regex_match(line, m, XBOARD_MOVE)) {
-        if (!p.spec.judged) return Heard::NOTHING;
+        if (!p.config.judged) return Heard::NOTHING;
         const std::string words = p.record->name + " printed a malformed move line: \"" + line + "\"";
         violation(words);
         end(Ending::PROTOCOL_ERROR, "*", words, p.colour);
@@ -501,13 +501,13 @@ Heard Referee::hearUci(Player& p, const std::string& line, RefMove& move) {
                          p.record->name + " played the illegal move " + best.move + " in " + toFen(here));
         }
         RefMove reply;
-        if (p.spec.judged && !best.ponder.empty() && !findMove(afterMove(here, move), best.ponder, reply)) {
+        if (p.config.judged && !best.ponder.empty() && !findMove(afterMove(here, move), best.ponder, reply)) {
             return fault(Ending::PROTOCOL_ERROR, p.record->name + " named the illegal ponder move " + best.ponder +
                                                      " after " + best.move + " in " + toFen(here));
         }
         return Heard::MOVE;
     }
-    if (!p.spec.judged) return Heard::NOTHING;
+    if (!p.config.judged) return Heard::NOTHING;
     if (startsWith(line, "info")) {
         UciInfo info;
         if (!parseInfo(line, info)) return fault(Ending::PROTOCOL_ERROR, p.record->name + " printed \"" + line + "\"");
@@ -602,7 +602,7 @@ void Referee::playMoves() {
         if (!chargeClock(mover, elapsedMs)) {
             const std::string words = std::string(toMove == WHITE ? "White" : "Black") + " (" + mover.record->name +
                                       ") loses on time, " + std::to_string(-mover.clockMs) + " ms over";
-            if (mover.spec.judged) violation(words);
+            if (mover.config.judged) violation(words);
             end(Ending::TIME_FORFEIT, winnerAgainst(toMove), words, toMove);
             return;
         }
@@ -614,7 +614,7 @@ void Referee::playMoves() {
             // A judged xboard engine gets the final move to announce the end; others
             // only have to accept it, so they are told not to think.
             if (other.xboard) {
-                if (!other.spec.judged) send(other, "force");
+                if (!other.config.judged) send(other, "force");
                 send(other, (other.usermove ? "usermove " : "") + coordinates(move));
             }
             return;
@@ -633,12 +633,12 @@ void Referee::closeDown(Player& p) {
     if (p.xboard) {
         // (Fairymax does not know "result" and says so; a GUI sends it all the same.)
         send(p, "result " + record_.result + " {" + record_.termination + "}");
-        if (p.ping) synchronise(p, CLOSE_DOWN_SECONDS, p.spec.judged);
-    } else if (p.spec.judged) {
+        if (p.ping) synchronise(p, CLOSE_DOWN_SECONDS, p.config.judged);
+    } else if (p.config.judged) {
         synchronise(p, settings_.handshakeSeconds);
     }
     send(p, "quit");
-    if (p.spec.judged) {
+    if (p.config.judged) {
         const double deadline = now() + CLOSE_DOWN_SECONDS;
         RefMove move;
         while (receive(p, line, deadline) == Received::LINE) {
@@ -646,7 +646,7 @@ void Referee::closeDown(Player& p) {
         }
     }
     p.record->exitStatus = p.process->waitForExit(EXIT_SECONDS);
-    if (p.spec.judged && p.record->exitStatus != 0) {
+    if (p.config.judged && p.record->exitStatus != 0) {
         violation(p.record->name + " ended with status " + std::to_string(p.record->exitStatus) + " after quit");
     }
 }
@@ -654,7 +654,7 @@ void Referee::closeDown(Player& p) {
 // mate, stalemate and repetition must have been announced in the final position
 void Referee::checkAnnouncement(const Player& p) {
     const Claim expected = claimFor(verdict_);
-    if (!p.spec.judged || !p.xboard || expected == Claim::NONE) return;
+    if (!p.config.judged || !p.xboard || expected == Claim::NONE) return;
     const bool announced = std::any_of(p.claims.begin(), p.claims.end(), [&](const auto& c) {
         return c.first == gameLength_ - 1 && c.second == expected;
     });
@@ -685,14 +685,14 @@ GameRecord Referee::play() {
     dir_.copyAttackFiles();
     for (int colour : {WHITE, BLACK}) {
         Player& p = players_[colour];
-        p.spec = settings_.players[colour];
+        p.config = settings_.players[colour];
         p.colour = colour;
         p.record = &record_.sides[colour];
-        p.xboard = p.spec.protocol != Protocol::UCI;
+        p.xboard = p.config.protocol != Protocol::UCI;
         p.clockMs = settings_.timeControl.moveTimeMs > 0 ? settings_.timeControl.moveTimeMs
                                                           : settings_.timeControl.baseMs;
-        p.record->name = p.spec.name.empty() ? std::filesystem::path(p.spec.binary).filename().string() : p.spec.name;
-        p.record->protocol = p.spec.protocol;
+        p.record->name = p.config.name.empty() ? std::filesystem::path(p.config.binary).filename().string() : p.config.name;
+        p.record->protocol = p.config.protocol;
         p.record->clockMs = p.clockMs;
     }
     RefBoard start = initialBoard();
@@ -749,8 +749,8 @@ const char* endingName(Ending e) {
     return "?";
 }
 
-EngineSpec tamarindEngine(Protocol protocol) {
-    EngineSpec e;
+EngineConfig tamarindEngine(Protocol protocol) {
+    EngineConfig e;
     e.name = "tamarind";
     e.binary = TAMARIND_BINARY;
     e.protocol = protocol;
@@ -758,8 +758,8 @@ EngineSpec tamarindEngine(Protocol protocol) {
     return e;
 }
 
-EngineSpec fairymaxEngine() {
-    EngineSpec e;
+EngineConfig fairymaxEngine() {
+    EngineConfig e;
     e.name = "fairymax";
     e.binary = "/usr/games/fairymax";
     e.protocol = Protocol::XBOARD_V2;
@@ -767,8 +767,8 @@ EngineSpec fairymaxEngine() {
     return e;
 }
 
-EngineSpec stockfishEngine(int skill) {
-    EngineSpec e;
+EngineConfig stockfishEngine(int skill) {
+    EngineConfig e;
     e.name = "stockfish";
     e.binary = "/usr/games/stockfish";
     e.protocol = Protocol::UCI;

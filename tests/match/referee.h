@@ -14,7 +14,7 @@
 //     EXPECT_TRUE(g.violations.empty()) << matchTest::summary(g) << g.transcript;
 //     EXPECT_NE(g.ending, matchTest::Ending::TIME_FORFEIT);
 //
-// Judged engines. An engine whose EngineSpec says judged (ours) is held to every rule:
+// Judged engines. An engine whose EngineConfig says judged (ours) is held to every rule:
 // any error line, a false result claim, an illegal move, ponder move or principal
 // variation move, a missing pong or readyok, a loss on time, and an exit status other
 // than 0 after quit are violations. In xboard it must also announce mate, stalemate
@@ -24,14 +24,14 @@
 // Every violation ends the game at once.
 //
 // Per protocol the referee sends:
-//   xboard v1  xboard, new, [force + edit set-up], level|st, the spec's commands, then
+//   xboard v1  xboard, new, [force + edit set-up], level|st, its setupCommands, then
 //              time, otim and the move (go on the first turn, or after set-up).
 //   xboard v2  as v1 after "protover 2", answering each feature with accepted or
 //              rejected (san=1 is rejected) and waiting for done=1 (done=0 extends the
 //              wait to hangSeconds); "ping N" after the set-up and at the end (if ping=1);
 //              setboard instead of edit (if setboard=1); "usermove M" (if usermove=1);
 //              time/otim only if time was not declared 0.
-//   UCI        uci (waits for uciok), the spec's commands, ucinewgame, isready/readyok;
+//   UCI        uci (waits for uciok), its setupCommands, ucinewgame, isready/readyok;
 //              each turn "position startpos|fen F [moves ...]" with the whole game and
 //              "go wtime W btime B winc I binc I [movestogo N]" or "go movetime T"; reads
 //              bestmove. isready/readyok again before quit.
@@ -54,7 +54,7 @@ namespace matchTest {
 
 enum class Protocol { XBOARD_V1, XBOARD_V2, UCI };
 
-struct EngineSpec {
+struct EngineConfig {
     std::string name;  // in the transcript and the record; empty: the binary's file name
     std::string binary;
     std::vector<std::string> args;
@@ -64,11 +64,11 @@ struct EngineSpec {
 };
 
 // Our built engine, judged, run in a folder that holds its attack-table files.
-EngineSpec tamarindEngine(Protocol protocol = Protocol::XBOARD_V1);
+EngineConfig tamarindEngine(Protocol protocol = Protocol::XBOARD_V1);
 // Debian's fairymax in xboard v2, told not to ponder.
-EngineSpec fairymaxEngine();
+EngineConfig fairymaxEngine();
 // Debian's stockfish in UCI on one thread; skill 0..20 (20 is full strength).
-EngineSpec stockfishEngine(int skill = 20);
+EngineConfig stockfishEngine(int skill = 20);
 
 struct TimeControl {
     std::int64_t baseMs = 60000;  // each side's time for the game, or for each session
@@ -78,7 +78,7 @@ struct TimeControl {
 };
 
 struct GameSettings {
-    EngineSpec players[2];  // [WHITE], [BLACK]
+    EngineConfig players[2];  // [WHITE], [BLACK]
     TimeControl timeControl;
     std::string startFen;       // empty: the initial position
     int plyLimit = 300;         // plies played from the start position before a draw is adjudicated
@@ -113,7 +113,7 @@ struct SideRecord {
     Protocol protocol = Protocol::XBOARD_V1;
     std::string engineId;                         // myname= or "id name", when given
     std::map<std::string, std::string> features;  // xboard v2 features as declared, quotes removed
-    int moves = 0;
+    int moves = 0;                     // moves it made, a move past its flag included
     std::int64_t usedMs = 0;            // wall time of all its moves
     std::int64_t longestMoveMs = 0;
     std::int64_t clockMs = 0;           // left at the end; below zero within the margin, or lost on time

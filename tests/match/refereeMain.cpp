@@ -50,12 +50,12 @@ bool parseProtocol(const std::string& text, matchTest::Protocol& out) {
     return true;
 }
 
-bool makeEngine(const Side& side, int skill, matchTest::EngineSpec& out) {
+bool makeEngine(const Side& side, int skill, matchTest::EngineConfig& out) {
     matchTest::Protocol protocol = matchTest::Protocol::XBOARD_V2;
     if (side.engine == "tamarind") protocol = matchTest::Protocol::XBOARD_V1;
     if (side.engine == "stockfish") protocol = matchTest::Protocol::UCI;
     if (!side.protocol.empty() && !parseProtocol(side.protocol, protocol)) return false;
-    matchTest::EngineSpec e;
+    matchTest::EngineConfig e;
     if (side.engine == "tamarind") {
         e = matchTest::tamarindEngine(protocol);
     } else if (side.engine == "fairymax") {
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    matchTest::EngineSpec engines[2];
+    matchTest::EngineConfig engines[2];
     for (int colour : {matchTest::WHITE, matchTest::BLACK}) {
         if (!makeEngine(sides[colour], skill, engines[colour])) {
             std::fprintf(stderr, "cannot use engine \"%s\" (protocol \"%s\")\n", sides[colour].engine.c_str(),

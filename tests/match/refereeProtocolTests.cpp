@@ -225,9 +225,9 @@ std::string fakeEngine(const char* features, const char* onGo) {
            "done\n";
 }
 
-matchTest::EngineSpec scriptedEngine(const protocolTest::TempDir& dir, const std::string& name, Protocol protocol,
+matchTest::EngineConfig scriptedEngine(const protocolTest::TempDir& dir, const std::string& name, Protocol protocol,
                                      bool judged) {
-    matchTest::EngineSpec e;
+    matchTest::EngineConfig e;
     e.name = name;
     e.binary = "/bin/sh";
     e.args = {(std::filesystem::path(dir.path()) / (name + ".sh")).string()};
