@@ -31,8 +31,8 @@ struct StandardFenResult {
 // Castling: a right whose king or rook is not on its home square is dropped, not
 // refused (interfaces repeat stale rights). A side with one wing only has the other
 // wing's home rook counted as moved; a side with none has its king counted as moved
-// and, as with "fen", counts as having castled. Shredder-style letters for the home
-// rooks (H, A, h, a) mean the same as K, Q, k, q.
+// and, as with "fen", counts as having castled. The home rooks' file letters
+// (H, A, h, a), which some interfaces write instead, mean the same as K, Q, k, q.
 // En passant: the target is kept only when a pawn of the side not to move stands
 // just beyond it with the target and the square behind it empty, and a pawn of the
 // side to move stands beside that pawn (the same rule make move applies, so a

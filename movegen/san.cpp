@@ -135,6 +135,11 @@ Move parseSan(const char* text) {
     while (begin < n && isBlank(text[begin])) ++begin;
     while (n > begin && isBlank(text[n - 1])) --n;
     while (n > begin && isAnnotation(text[n - 1])) --n;
+    // "exd6 e.p." says what the squares already say.
+    if (n - begin >= 4 && text[n - 4] == 'e' && text[n - 3] == '.' && text[n - 2] == 'p' && text[n - 1] == '.') {
+        n -= 4;
+        while (n > begin && isBlank(text[n - 1])) --n;
+    }
     const char* s = text + begin;
     const int length = n - begin;
     if (const int wing = castlingWing(s, length)) return castlingMove(wing);

@@ -18,7 +18,8 @@ constexpr int MAX_SAN_LENGTH = 32;
 // "=Q" or "Q", in either case ("e8=q", "e8q"); a promotion must be named. A pawn move
 // names the pawn's file when it leaves its file ("exd5", also "ed5"). Castling is
 // "O-O" / "O-O-O" written with O, o or 0, never as a two-square king move. Trailing
-// "+", "#", "!", "?" and blanks around the text are ignored.
+// "+", "#", "!", "?", an "e.p." after an en passant capture and blanks around the
+// text are ignored.
 // Rebuilds the list of ply 0 and leaves searchPly at 0, as findLegalMove does.
 board::Move parseSan(const char* text);
 

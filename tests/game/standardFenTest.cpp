@@ -48,7 +48,7 @@ constexpr PerftCase PERFT_CASES[] = {
     {"noRights", "r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", 3, 11522},
     // K names a rook that is not on h1: dropped, as if the text said Qkq.
     {"staleRightDropped", "r3k2r/8/8/8/8/8/8/R3K1R1 w KQkq - 0 1", 3, 13579},
-    {"shredderLetters", "r3k2r/8/8/8/8/8/8/R3K2R w HAha - 0 1", 3, 13744},
+    {"rookFileLetters", "r3k2r/8/8/8/8/8/8/R3K2R w HAha - 0 1", 3, 13744},
     {"pos4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3, 9467},
     {"pos5", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3, 62379},
     {"pos3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 4, 43238},

@@ -80,6 +80,9 @@ constexpr SanCase SAN_CASES[] = {
     {"enPassant", EN_PASSANT, "exf6", "e5f6"},
     {"enPassantWithoutMark", EN_PASSANT, "ef6", "e5f6"},
     {"enPassantOnlyOnTheTarget", EN_PASSANT, "exd6", ""},
+    {"enPassantSaidSo", EN_PASSANT, "exf6 e.p.", "e5f6"},
+    {"enPassantSaidSoWithCheckMark", EN_PASSANT, "exf6e.p.+", "e5f6"},
+    {"onlyTheEnPassantMark", EN_PASSANT, "e.p.", ""},
     {"pushBesideThePawns", EN_PASSANT, "e6", "e5e6"},
     // promotion
     {"promotion", PROMOTION, "a8=Q", "a7a8q"},
