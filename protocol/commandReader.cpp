@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "board/position.h"
+#include "protocol/commandLoop.h"
 #include "protocol/console.h"
 #include "search/timeControl.h"
 
@@ -17,33 +18,6 @@ char lineBuffer[LINE_LENGTH + 1] = "";
 std::FILE* commandFile = nullptr;
 
 namespace {
-
-struct CommandWord {
-    const char* word;
-    int code;
-};
-
-// Compared in this order; the empty line and comments are decided between the two
-// tables, so a later word can never be taken for a comment.
-constexpr CommandWord FIRST_WORDS[] = {
-    {"quit", CMD_QUIT},     {"new", CMD_NEW},         {"force", CMD_FORCE},       {"white", CMD_WHITE},
-    {"black", CMD_BLACK},   {"go", CMD_GO},           {"time", CMD_TIME},         {"otim", CMD_OTIM},
-    {"level", CMD_LEVEL},   {"hard", CMD_HARD},       {"easy", CMD_EASY},         {"post", CMD_POST},
-    {"nopost", CMD_NOPOST}, {"stat", CMD_STAT},       {"nostat", CMD_NOSTAT},     {"undo", CMD_UNDO},
-    {"xboard", CMD_XBOARD}, {"random", CMD_RANDOM},   {"?", CMD_QUESTION},        {"draw", CMD_DRAW},
-    {"result", CMD_RESULT}, {"edit", CMD_EDIT},       {".", CMD_END_EDIT},        {"hint", CMD_HINT},
-    {"bk", CMD_BOOK},       {"remove", CMD_REMOVE},   {"analyze", CMD_ANALYZE},   {"c", CMD_COLOUR},
-    {"#", CMD_CLEAR_BOARD}, {"exit", CMD_EXIT},       {"noise", CMD_NOISE},       {"sd", CMD_DEPTH},
-    {"st", CMD_MOVE_TIME},
-};
-constexpr CommandWord LATER_WORDS[] = {
-    {"execute", CMD_EXECUTE}, {"brain", CMD_BRAIN},   {"clrbrain", CMD_CLEAR_BRAIN},
-    {"fen", CMD_FEN},         {"ics", CMD_ICS},       {"noics", CMD_NOICS},
-    {"fritz", CMD_FRITZ},     {"reset", CMD_RESET},   {"ponder", CMD_PONDER},
-    {"aggressive", CMD_AGGRESSIVE},
-    // Our own additions for engine authors, checked after every protocol word.
-    {"eval", CMD_EVAL},       {"perft", CMD_PERFT},
-};
 
 constexpr int LEVEL_MOVES_LIMIT = 500;
 constexpr int LEVEL_TIME_LIMIT = 100000;  // keeps 60 x minutes + seconds far from overflow
@@ -212,12 +186,10 @@ int classifyLine() {
         ++length;
     }
     word[length] = '\0';
-    for (const CommandWord& entry : FIRST_WORDS)
-        if (std::strcmp(word, entry.word) == 0) return entry.code;
-    if (word[0] == ';') return CMD_NOTHING;
-    for (const CommandWord& entry : LATER_WORDS)
-        if (std::strcmp(word, entry.word) == 0) return entry.code;
-    return CMD_OTHER;
+    // No command word starts with ";", so a comment never hides a command.
+    int code = commandCodeOfWord(word);
+    if (code == CMD_OTHER && word[0] == ';') return CMD_NOTHING;
+    return code;
 }
 
 bool scanInteger(const char* text, std::int32_t& value, const char** end) {

@@ -13,6 +13,8 @@ namespace protocol {
 
 constexpr int LINE_LENGTH = 255;  // longer lines are split after this many characters
 
+// What a line asks for. The words that name them are in the command table
+// (commandLoop.h); a new command takes the next value and adds its row there.
 enum CommandCode : int {
     CMD_QUIT = 1,
     CMD_NEW = 2,
