@@ -18,9 +18,7 @@
 
 namespace game {
 
-int analyzeMode = 0;
-int bookDisabled = 0;
-int statMode = 0;
+ThinkSettings thinkSettings;
 
 namespace {
 
@@ -94,7 +92,7 @@ board::Move think() {
 
     // book; its answer is played only when it is legal here, which a set-up
     // position that happens to repeat a book line need not be
-    if (analyzeMode == 0 && bookDisabled == 0) {
+    if (thinkSettings.analyzeMode == 0 && thinkSettings.bookDisabled == 0) {
         const Move m = bookMove();
         if (m != NO_MOVE && isRootMove(m) != 0) {
             search::currentPv.score = 0;
@@ -120,7 +118,7 @@ board::Move think() {
     // A ponder result is credited to the next own search only if the opponent plays
     // its first move; an own search or an analysis leaves nothing to credit.
     const int elapsed = search::elapsedSeconds();
-    if (search::ponderSearch != 0 && analyzeMode == 0) {
+    if (search::ponderSearch != 0 && thinkSettings.analyzeMode == 0) {
         search::keepPonderLine(elapsed);
     } else {
         search::clearPonderLine();
@@ -129,7 +127,7 @@ board::Move think() {
     // clock charge and statistics
     if (search::ponderSearch == 0) {
         search::chargeClock(elapsed);
-        if (statMode == 1 && elapsed > 0) {
+        if (thinkSettings.statMode == 1 && elapsed > 0) {
             const unsigned long nodes = search::nodeCount;
             std::printf("\nnodes searched = %lu, speed = %lunps\n", nodes,
                         nodes / static_cast<unsigned long>(static_cast<unsigned>(elapsed)));

@@ -1,15 +1,22 @@
 // The think cycle: game-end announcements, the book, root preparation, the search,
-// the clock charge and the result line. Also the settings that only it reads
-// (written by the command loop).
+// the clock charge and the result line. Also the settings that it reads, written by
+// the command loop and, for its run only, by the bench.
 #pragma once
 
 #include "board/bitboard.h"
 
 namespace game {
 
-extern int analyzeMode;   // 1: analysing, never from the book
-extern int bookDisabled;  // 1: the book is never consulted
-extern int statMode;      // 1: node statistics after the engine's own search
+struct ThinkSettings {
+    int analyzeMode = 0;   // 1: analysing, never from the book
+    int bookDisabled = 0;  // 1: the book is never consulted
+    int statMode = 0;      // 1: node statistics after the engine's own search
+    // No thinking or result lines, whatever the protocol asked for: the bench prints
+    // only its own lines. The output hooks of the protocol layer read it.
+    bool silent = false;
+};
+
+extern ThinkSettings thinkSettings;
 
 // The move to play, or NO_MOVE when the side to move has none (already announced)
 // or the position cannot be searched (an "error: " line printed).

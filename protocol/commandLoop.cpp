@@ -126,8 +126,8 @@ void giveMoveTo(board::SideState* mover) {
     board::opponent = board::otherSide(mover);
     board::sideToMove->playerType = board::PLAYER_HUMAN;
     board::opponent->playerType = board::PLAYER_ENGINE;
-    forceMode = 0;
-    if (!flips || editMode == 1) return;
+    settings.forceMode = 0;
+    if (!flips || settings.editMode == 1) return;
     // The other side now moves without having made a move: the record's moves no
     // longer alternate, and an en passant target would belong to the wrong side.
     if (board::ply > 1) {
@@ -150,7 +150,7 @@ void placePiece() {
         bool black = (board::board[s] & board::COLOUR_BLACK) != 0;
         board::removePiece(black ? &board::blackSide : &board::whiteSide, s);
     }
-    board::putPiece(editColour == board::COLOUR_WHITE ? &board::whiteSide : &board::blackSide, s, kind);
+    board::putPiece(settings.editColour == board::COLOUR_WHITE ? &board::whiteSide : &board::blackSide, s, kind);
 }
 
 // Announces the end of the game that the engine's own move brought about, when no
@@ -187,8 +187,8 @@ void enterMove() {
     if (refuseUnsearchable()) return;
     if (!playParsedMove(ioHooks.parseMove())) return;
     // In analysis mode the analysis step after the command restarts the search.
-    if (game::analyzeMode == 1) return;
-    if (forceMode == 0 && board::sideToMove->playerType == board::PLAYER_ENGINE) engineTurn();
+    if (game::thinkSettings.analyzeMode == 1) return;
+    if (settings.forceMode == 0 && board::sideToMove->playerType == board::PLAYER_ENGINE) engineTurn();
 }
 
 // "ponder MOVE": think on the position after the opponent's expected move, then take it back.
@@ -229,7 +229,7 @@ void printEvaluation() {
 // After a clearing or resizing of the table in mid-game the game positions lose their
 // repetition marks; they are put back unless the board has been edited away from the record.
 void remarkGamePositions() {
-    if (editMode == 0) search::hashRemarkGamePositions();
+    if (settings.editMode == 0) search::hashRemarkGamePositions();
 }
 
 // The command handlers: one per row of the command table, each reading its own
@@ -237,14 +237,14 @@ void remarkGamePositions() {
 
 void startNewGame() {
     game::newGame();
-    forceMode = 0;
+    settings.forceMode = 0;
 }
 
-void enterForceMode() { forceMode = 1; }
+void enterForceMode() { settings.forceMode = 1; }
 
 // A line that names no command: a placement in edit mode, else a move or unknown.
 void enterLine() {
-    if (editMode == 1)
+    if (settings.editMode == 1)
         placePiece();
     else
         enterMove();
@@ -255,7 +255,7 @@ void giveMoveToBlack() { giveMoveTo(&board::blackSide); }
 
 // "go": the engine takes the side to move and moves at once.
 void engineTakesSideToMove() {
-    forceMode = 0;
+    settings.forceMode = 0;
     board::sideToMove->playerType = board::PLAYER_ENGINE;
     board::opponent->playerType = board::PLAYER_HUMAN;
     engineTurn();
@@ -278,13 +278,13 @@ void setOpponentClock() {
 }
 
 void setLevel() { ioHooks.readLevel(); }
-void ponderOn() { ponderEnabled = 1; }
-void ponderOff() { ponderEnabled = 0; }
-void postOn() { postMode = 1; }
-void postOff() { postMode = 0; }
-void statOn() { game::statMode = 1; }
-void statOff() { game::statMode = 0; }
-void enterXboardMode() { xboardMode = 1; }
+void ponderOn() { settings.ponderEnabled = 1; }
+void ponderOff() { settings.ponderEnabled = 0; }
+void postOn() { settings.postMode = 1; }
+void postOff() { settings.postMode = 0; }
+void statOn() { game::thinkSettings.statMode = 1; }
+void statOff() { game::thinkSettings.statMode = 0; }
+void enterXboardMode() { settings.xboardMode = 1; }
 
 // An edited board is not the result of the record: the table lets the take-backs
 // run only outside edit mode, so there is always a move to unmake.
@@ -295,22 +295,22 @@ void removeMovePair() {
 }
 
 void enterEditMode() {
-    editMode = 1;
-    editColour = board::COLOUR_WHITE;
+    settings.editMode = 1;
+    settings.editColour = board::COLOUR_WHITE;
 }
 
 void leaveEditMode() {
     restartGameRecord();
-    editMode = 0;
+    settings.editMode = 0;
 }
 
 void startAnalysis() {
-    game::analyzeMode = 1;
-    forceMode = 1;
+    game::thinkSettings.analyzeMode = 1;
+    settings.forceMode = 1;
 }
 
 void switchEditColour() {
-    editColour = editColour == board::COLOUR_WHITE ? board::COLOUR_BLACK : board::COLOUR_WHITE;
+    settings.editColour = settings.editColour == board::COLOUR_WHITE ? board::COLOUR_BLACK : board::COLOUR_WHITE;
 }
 
 void clearBoard() {
@@ -320,13 +320,13 @@ void clearBoard() {
 }
 
 void leaveAnalysis() {
-    game::analyzeMode = 0;
-    forceMode = 0;
+    game::thinkSettings.analyzeMode = 0;
+    settings.forceMode = 0;
 }
 
 void setNoise() {
     int level = readIntArgument();
-    noiseLevel = level <= 0 ? 1 : level;
+    settings.noiseLevel = level <= 0 ? 1 : level;
 }
 
 void setDepth() { search::maxDepth = clampInt(readIntArgument(), 1, 32); }
@@ -365,15 +365,15 @@ void clearTable() {
 }
 
 void setUpFromFen() {
-    forceMode = 1;
+    settings.forceMode = 1;
     char text[LINE_LENGTH + 1];
     readRestOfLine(text);
     game::fenCommand(text);
 }
 
-void icsOn() { icsMode = 1; }
-void icsOff() { icsMode = 0; }
-void disableBook() { game::bookDisabled = 1; }
+void icsOn() { settings.icsMode = 1; }
+void icsOff() { settings.icsMode = 0; }
+void disableBook() { game::thinkSettings.bookDisabled = 1; }
 
 void forgetLearnedOrder() {
     search::hashClear();
@@ -465,8 +465,8 @@ static_assert(rowsAreInCodeOrder(), "a command's row must sit at index code - 1"
 
 bool editRuleAllows(EditRule rule) {
     switch (rule) {
-        case EditRule::OUTSIDE_EDIT: return editMode == 0;
-        case EditRule::EDIT_ONLY: return editMode == 1;
+        case EditRule::OUTSIDE_EDIT: return settings.editMode == 0;
+        case EditRule::EDIT_ONLY: return settings.editMode == 1;
         case EditRule::ANYWHERE: break;
     }
     return true;
@@ -490,7 +490,7 @@ void countMoveForClock() {
     side->movesToGo = before - 1;
     if (before != 1) return;
     side->movesToGo = side->controlMoves;
-    if (xboardMode == 1) return;  // the interface keeps the clock and sends "time"
+    if (settings.xboardMode == 1) return;  // the interface keeps the clock and sends "time"
     // Many refills of a long control must not overflow the clock.
     std::int64_t refilled = static_cast<std::int64_t>(side->timeLeft) + side->controlTime;
     side->timeLeft = refilled > INT32_MAX ? INT32_MAX : static_cast<int>(refilled);
@@ -502,7 +502,7 @@ void engineTurn() {
     if (m == NO_MOVE) return;  // think has announced the end of the game
     playGameMove(m);
     ioHooks.printMove(m);
-    if (ponderEnabled == 1) {
+    if (settings.ponderEnabled == 1) {
         // Pondering announces a mate or stalemate itself, before it would search.
         runThink(1);
         return;
@@ -529,7 +529,7 @@ bool executeCommand(int code) {
     if (row != nullptr && row->endsLoop) return false;
     if (row != nullptr && row->handler != nullptr && editRuleAllows(row->editRule)) row->handler();
     // analysis step: the analysis restarts after every command
-    if (game::analyzeMode == 1 && editMode == 0 && !refuseUnsearchable()) runThink(1);
+    if (game::thinkSettings.analyzeMode == 1 && settings.editMode == 0 && !refuseUnsearchable()) runThink(1);
     return true;
 }
 

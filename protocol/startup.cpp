@@ -45,7 +45,6 @@ void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
     board::buildPawnTables();
     eval::aggressiveness = 128;
     search::initHashTable();
-    setOutputDefaults();
     setUpConsole();
     search::buildHistoryBonus();
     fillIoHooks();

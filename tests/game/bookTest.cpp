@@ -197,11 +197,11 @@ TEST_F(BookTest, thinkAsksTheBookWhilePonderingToo) {
 }
 
 TEST_F(BookTest, thinkSearchesWhenTheBookIsDisabledOrWhileAnalysing) {
-    game::bookDisabled = 1;
+    game::thinkSettings.bookDisabled = 1;
     ASSERT_NE(game::think(), NO_MOVE);
     EXPECT_EQ(search::currentPv.depth, 2);
-    game::bookDisabled = 0;
-    game::analyzeMode = 1;
+    game::thinkSettings.bookDisabled = 0;
+    game::thinkSettings.analyzeMode = 1;
     search::ponderSearch = 1;
     game::think();
     EXPECT_EQ(search::currentPv.depth, 2);

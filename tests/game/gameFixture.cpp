@@ -82,9 +82,9 @@ void playMoves(const char* moves) {
 
 void GameTest::SetUp() {
     startUpOnce();
-    game::analyzeMode = 0;
-    game::bookDisabled = 0;
-    game::statMode = 0;
+    game::thinkSettings.analyzeMode = 0;
+    game::thinkSettings.bookDisabled = 0;
+    game::thinkSettings.statMode = 0;
     search::maxDepth = 2;
     search::moveTimeLimit = -1;
     search::suddenDeath = 0;
