@@ -11,6 +11,7 @@
 #include "board/position.h"
 #include "board/random.h"
 #include "game/newGame.h"
+#include "game/squareText.h"
 #include "movegen/legalMoves.h"
 
 namespace game {
@@ -37,9 +38,8 @@ struct BookNode {
 BookNode* bookRoot = nullptr;
 
 // Move words from coordinate text ("e2e4"); the shorthands keep the lines readable.
-constexpr board::Square squareAt(const char* text) { return (8 - (text[1] - '0')) * 8 + (text[0] - 'a'); }
 constexpr Move word(const char* text, int piece, int captured, int type) {
-    return board::makeMoveWord(squareAt(text), squareAt(text + 2), piece, captured, 0, type);
+    return board::makeMoveWord(squareFromText(text), squareFromText(text + 2), piece, captured, 0, type);
 }
 constexpr Move pawn(const char* t) { return word(t, PAWN, NO_PIECE, board::MOVE_NORMAL); }
 constexpr Move pawnTwo(const char* t) { return word(t, PAWN, NO_PIECE, board::MOVE_DOUBLE_STEP); }

@@ -62,6 +62,17 @@ const char* unsearchableReason() {
     return nullptr;
 }
 
+bool announceGameEnd() {
+    search::searchPly = 1;
+    movegen::legalRootMoves();
+    if (movegen::plyMoveCount[1] != 0) return false;
+    if (movegen::isAttacked(board::opponent, board::sideToMove->kingSquare) != 0)
+        std::fputs(board::opponent == &board::whiteSide ? "1-0 {white mates}\n" : "0-1 {black mates}\n", stdout);
+    else
+        std::fputs("1/2-1/2 {stalemate}\n", stdout);
+    return true;
+}
+
 board::Move think() {
     search::searchStartTime = search::currentSeconds();
     search::currentPv.score = 0;
@@ -76,17 +87,7 @@ board::Move think() {
     }
 
     search::inCheck[1] = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
-    movegen::legalRootMoves();
-
-    // game end
-    if (movegen::plyMoveCount[1] == 0) {
-        if (search::inCheck[1] != 0) {
-            std::fputs(board::opponent == &board::whiteSide ? "1-0 {white mates}\n" : "0-1 {black mates}\n", stdout);
-        } else {
-            std::fputs("1/2-1/2 {stalemate}\n", stdout);
-        }
-        return NO_MOVE;
-    }
+    if (announceGameEnd()) return NO_MOVE;
     // A repetition is announced, but the game goes on until the interface ends it.
     if (search::isRepetitionDraw()) std::fputs("1/2-1/2 {repeated position}\n", stdout);
 

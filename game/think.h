@@ -18,6 +18,10 @@ struct ThinkSettings {
 
 extern ThinkSettings thinkSettings;
 
+// Generates the legal moves of sideToMove as the root list (searchPly 1); when there
+// are none, prints the result, mate or stalemate, and returns true.
+bool announceGameEnd();
+
 // The move to play, or NO_MOVE when the side to move has none (already announced)
 // or the position cannot be searched (an "error: " line printed).
 // Reads search::ponderSearch for the kind of search.

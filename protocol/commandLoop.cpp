@@ -153,18 +153,6 @@ void placePiece() {
     board::putPiece(settings.editColour == board::COLOUR_WHITE ? &board::whiteSide : &board::blackSide, s, kind);
 }
 
-// Announces the end of the game that the engine's own move brought about, when no
-// ponder search follows to do it.
-void announceGameEnd() {
-    search::searchPly = 1;
-    movegen::legalRootMoves();
-    if (movegen::plyMoveCount[1] != 0) return;
-    if (movegen::isAttacked(board::opponent, board::sideToMove->kingSquare) != 0)
-        std::fputs(board::opponent == &board::whiteSide ? "1-0 {white mates}\n" : "0-1 {black mates}\n", stdout);
-    else
-        std::fputs("1/2-1/2 {stalemate}\n", stdout);
-}
-
 // Completes a parsed move from the legal list and plays it in the game; false (after
 // the reply) when it is illegal or the record is full.
 bool playParsedMove(Move parsed) {
@@ -507,7 +495,9 @@ void engineTurn() {
         runThink(1);
         return;
     }
-    announceGameEnd();
+    // Without a ponder search the end of the game that our move brought about is
+    // announced here.
+    game::announceGameEnd();
 }
 
 const CommandRow* const commandTable = COMMAND_ROWS;

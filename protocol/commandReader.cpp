@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "board/position.h"
+#include "game/squareText.h"
 #include "protocol/commandLoop.h"
 #include "protocol/console.h"
 #include "search/timeControl.h"
@@ -88,14 +89,13 @@ CoordinateScan scanCoordinates(const char* p) {
     return s;
 }
 
-bool isFileLetter(char c) { return c >= 'a' && c <= 'h'; }
-bool isRankNumber(int r) { return r >= 1 && r <= 8; }
-board::Square squareOf(char file, int rank) { return (file - 'a') + 8 * (8 - rank); }
+// The squares of a coordinate scan, file letters in either case.
+board::Square fromSquare(const CoordinateScan& s) { return game::squareAt(lowerAscii(s.fromFile), s.fromRank); }
+board::Square toSquare(const CoordinateScan& s) { return game::squareAt(lowerAscii(s.toFile), s.toRank); }
 
-// Both squares named by a coordinate scan are on the board (file letters lower-cased).
+// Both squares named by a coordinate scan are on the board.
 bool namesRealSquares(const CoordinateScan& s) {
-    return isFileLetter(lowerAscii(s.fromFile)) && isRankNumber(s.fromRank) && isFileLetter(lowerAscii(s.toFile)) &&
-           isRankNumber(s.toRank);
+    return fromSquare(s) != board::NO_SQUARE && toSquare(s) != board::NO_SQUARE;
 }
 
 // A lone "o" or one followed by "-" is castling; "o-o-o" is the queen's wing.
@@ -108,8 +108,7 @@ board::Move castlingMove(const char* p) {
 }
 
 board::Move coordinateMove(const CoordinateScan& s, int promotion) {
-    return board::makeMoveWord(squareOf(lowerAscii(s.fromFile), s.fromRank), squareOf(lowerAscii(s.toFile), s.toRank),
-                               0, 0, promotion, 0);
+    return board::makeMoveWord(fromSquare(s), toSquare(s), 0, 0, promotion, 0);
 }
 
 int clampInt(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
@@ -349,12 +348,13 @@ void parsePlacement(int& kind, board::Square& square) {
     int rank = 0;
     if (!scanOneDigit(p, rank)) return;
     // Off-board text places nothing and so removes nothing either.
-    if (!isFileLetter(file) || !isRankNumber(rank)) return;
+    const board::Square named = game::squareAt(file, rank);
+    if (named == board::NO_SQUARE) return;
     const char* letters = "PNBRQK";
     const char* found = std::strchr(letters, letter);
     if (letter == '\0' || found == nullptr) return;
     kind = static_cast<int>(found - letters) + 1;
-    square = squareOf(file, rank);
+    square = named;
 }
 
 void printMessage(const char* text) { std::fputs(text, stdout); }

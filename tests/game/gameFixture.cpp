@@ -7,6 +7,7 @@
 #include "eval/prepare.h"
 #include "game/book.h"
 #include "game/newGame.h"
+#include "game/squareText.h"
 #include "game/think.h"
 #include "movegen/legalMoves.h"
 #include "search/hashTable.h"
@@ -40,8 +41,6 @@ void startUpOnce() {
     game::buildBook();
 }
 
-board::Square squareFromText(const char* t) { return (8 - (t[1] - '0')) * 8 + (t[0] - 'a'); }
-
 int promotionKind(char c) {
     switch (c) {
         case 'q': return board::QUEEN;
@@ -56,7 +55,7 @@ int promotionKind(char c) {
 
 board::Move legalMove(const char* text) {
     eval::prepareEvaluation();  // the generator scores with the prepared tables
-    board::Move m = board::makeMoveWord(squareFromText(text), squareFromText(text + 2), 0, 0,
+    board::Move m = board::makeMoveWord(game::squareFromText(text), game::squareFromText(text + 2), 0, 0,
                                         promotionKind(text[4]), 0);
     return movegen::findLegalMove(m) == 1 ? m : board::NO_MOVE;
 }
