@@ -273,7 +273,7 @@ void readLevel() {
         }
     }
     if (count <= 1) {
-        printMessage("error: missing argument.\n");
+        std::fputs("error: missing argument.\n", stdout);
         return;
     }
     moves = clampInt(moves, 0, LEVEL_MOVES_LIMIT);
@@ -356,7 +356,5 @@ void parsePlacement(int& kind, board::Square& square) {
     kind = static_cast<int>(found - letters) + 1;
     square = named;
 }
-
-void printMessage(const char* text) { std::fputs(text, stdout); }
 
 }  // namespace protocol

@@ -105,7 +105,4 @@ board::Move parsePonderMove();
 // An edit-mode placement such as "Pe4": kind 0 means nothing is placed.
 void parsePlacement(int& kind, board::Square& square);
 
-// Writes the text to standard output unchanged.
-void printMessage(const char* text);
-
 }  // namespace protocol

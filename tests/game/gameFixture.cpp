@@ -38,7 +38,7 @@ void startUpOnce() {
     search::initHashTable();
     search::buildHistoryBonus();
     search::buildMoveWeight();
-    game::buildBook();
+    ASSERT_TRUE(game::buildBook());
 }
 
 int promotionKind(char c) {

@@ -54,7 +54,7 @@ protected:
         search::initHashTable();
         search::buildHistoryBonus();
         fillIoHooks();
-        game::buildBook();
+        ASSERT_TRUE(game::buildBook());
         search::buildMoveWeight();
     }
     void SetUp() override {
