@@ -122,6 +122,13 @@ const char* unsearchableReason() {
     return nullptr;
 }
 
+bool refuseUnsearchable() {
+    const char* reason = unsearchableReason();
+    if (reason == nullptr) return false;
+    std::printf("error: cannot search this position: %s.\n", reason);
+    return true;
+}
+
 bool announceGameEnd() {
     search::searchPly = 1;
     movegen::legalRootMoves();
@@ -135,11 +142,7 @@ bool announceGameEnd() {
 
 board::Move think() {
     startCycle();
-    const char* reason = unsearchableReason();
-    if (reason != nullptr) {
-        std::printf("error: cannot search this position: %s.\n", reason);
-        return NO_MOVE;
-    }
+    if (refuseUnsearchable()) return NO_MOVE;
 
     search::inCheck[1] = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
     if (announceGameEnd()) return NO_MOVE;

@@ -32,5 +32,8 @@ board::Move think();
 // stand on the first or last rank, no side may have more than 16 pieces, and the
 // game record must have room for a search path.
 const char* unsearchableReason();
+// Positions the search cannot handle get one line, "error: cannot search this
+// position: REASON.", and true; the caller then does no move work.
+bool refuseUnsearchable();
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The command loop and everything its commands do: moves of both sides, take-back,
-// edit mode, the settings commands, and the few commands for engine authors.
+// edit mode, the settings commands, and the few commands for engine authors. Each
+// command is a row of the table below, which names its handler.
 #include "protocol/commandLoop.h"
 
 #include <cstdint>
@@ -43,15 +44,6 @@ constexpr int BOOK_LISTING_LIMIT = 64;
 constexpr int AGGRESSIVENESS_DEFAULT = 128;
 
 int clampInt(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
-
-// Positions the search cannot handle (a missing or extra king, a capturable king,
-// pawns on an edge rank, too many pieces) get one "error: " line and no move work.
-bool refuseUnsearchable() {
-    const char* reason = game::unsearchableReason();
-    if (reason == nullptr) return false;
-    std::printf("error: cannot search this position: %s.\n", reason);
-    return true;
-}
 
 // The game record keeps room above the last game ply for a search path; a move
 // that would eat into it is refused.
@@ -172,7 +164,7 @@ void enterMove() {
         ioHooks.printUnknownCommand();
         return;
     }
-    if (refuseUnsearchable()) return;
+    if (game::refuseUnsearchable()) return;
     if (!playParsedMove(ioHooks.parseMove())) return;
     // In analysis mode the analysis step after the command restarts the search.
     if (game::thinkSettings.analyzeMode == 1) return;
@@ -181,7 +173,7 @@ void enterMove() {
 
 // "ponder MOVE": think on the position after the opponent's expected move, then take it back.
 void ponderOnMove() {
-    if (refuseUnsearchable()) return;
+    if (game::refuseUnsearchable()) return;
     if (!playParsedMove(parsePonderMove())) return;
     runThink(1);
     takeBackOneMove();
@@ -190,7 +182,7 @@ void ponderOnMove() {
 // "bk": the book moves of the position in the interface's form, tab-indented lines
 // closed by an empty line.
 void listBookMoves() {
-    if (refuseUnsearchable()) return;
+    if (game::refuseUnsearchable()) return;
     Move moves[BOOK_LISTING_LIMIT];
     int count = game::bookContinuations(moves, BOOK_LISTING_LIMIT);
     if (count == 0) std::fputs("\tTamarind: this position is not in the book\n", stdout);
@@ -204,7 +196,7 @@ void listBookMoves() {
 
 // "eval": the static evaluation as a search would start from it, term by term.
 void printEvaluation() {
-    if (refuseUnsearchable()) return;
+    if (game::refuseUnsearchable()) return;
     eval::prepareEvaluation();
     eval::evaluate();
     for (const board::SideState* side : {&board::whiteSide, &board::blackSide}) {
@@ -383,7 +375,7 @@ void runPerft() {
         std::printf("error: perft needs a depth from 1 to %i.\n", PERFT_DEPTH_LIMIT);
         return;
     }
-    if (!refuseUnsearchable()) movegen::perftDivide(depth);
+    if (!game::refuseUnsearchable()) movegen::perftDivide(depth);
 }
 
 constexpr EditRule ANYWHERE = EditRule::ANYWHERE;
@@ -485,7 +477,7 @@ void countMoveForClock() {
 }
 
 void engineTurn() {
-    if (refuseUnsearchable() || refuseFullRecord()) return;
+    if (game::refuseUnsearchable() || refuseFullRecord()) return;
     Move m = runThink(0);
     if (m == NO_MOVE) return;  // think has announced the end of the game
     playGameMove(m);
@@ -519,7 +511,7 @@ bool executeCommand(int code) {
     if (row != nullptr && row->endsLoop) return false;
     if (row != nullptr && row->handler != nullptr && editRuleAllows(row->editRule)) row->handler();
     // analysis step: the analysis restarts after every command
-    if (game::thinkSettings.analyzeMode == 1 && settings.editMode == 0 && !refuseUnsearchable()) runThink(1);
+    if (game::thinkSettings.analyzeMode == 1 && settings.editMode == 0 && !game::refuseUnsearchable()) runThink(1);
     return true;
 }
 
