@@ -10,7 +10,6 @@
 #include "eval/evaluate.h"
 #include "game/fen.h"
 #include "game/think.h"
-#include "protocol/settings.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/searchState.h"
@@ -70,77 +69,66 @@ namespace {
 constexpr int BENCH_BRAIN = 1;  // the table size of start-up
 constexpr int BENCH_CLOCK = 999999;  // seconds: the budget never ends an iteration
 
-// Everything the bench changes apart from the position, to be put back afterwards.
-struct SavedSettings {
-    int bookDisabled, analyzeMode, statMode;
-    int maxDepth, moveTimeLimit, suddenDeath, ponderSearch;
-    bool pollingEnabled;
-    int postMode, noiseLevel;
-    int aggressiveness;
-    int brain;
-    int clocks[2][5];
+// A side's clock and time control.
+struct Clock {
+    int timeLeft, movesToGo, controlTime, controlMoves, increment;
 };
 
-void saveClock(const board::SideState& side, int (&clock)[5]) {
-    clock[0] = side.timeLeft;
-    clock[1] = side.movesToGo;
-    clock[2] = side.controlTime;
-    clock[3] = side.controlMoves;
-    clock[4] = side.increment;
+Clock clockOf(const board::SideState& side) {
+    return {side.timeLeft, side.movesToGo, side.controlTime, side.controlMoves, side.increment};
 }
 
-void restoreClock(board::SideState& side, const int (&clock)[5]) {
-    side.timeLeft = clock[0];
-    side.movesToGo = clock[1];
-    side.controlTime = clock[2];
-    side.controlMoves = clock[3];
-    side.increment = clock[4];
+void setClock(board::SideState& side, const Clock& clock) {
+    side.timeLeft = clock.timeLeft;
+    side.movesToGo = clock.movesToGo;
+    side.controlTime = clock.controlTime;
+    side.controlMoves = clock.controlMoves;
+    side.increment = clock.increment;
 }
+
+// Everything the bench changes apart from the position, to be put back afterwards.
+// The search's limits are still single variables and are saved one by one.
+struct SavedSettings {
+    ThinkSettings think;
+    int maxDepth, moveTimeLimit, suddenDeath, ponderSearch;
+    bool pollingEnabled;
+    int aggressiveness;
+    int brain;
+    Clock clocks[2];
+};
 
 SavedSettings saveSettings() {
     SavedSettings s{};
-    s.bookDisabled = bookDisabled;
-    s.analyzeMode = analyzeMode;
-    s.statMode = statMode;
+    s.think = thinkSettings;
     s.maxDepth = search::maxDepth;
     s.moveTimeLimit = search::moveTimeLimit;
     s.suddenDeath = search::suddenDeath;
     s.ponderSearch = search::ponderSearch;
     s.pollingEnabled = search::pollingEnabled;
-    s.postMode = protocol::postMode;
-    s.noiseLevel = protocol::noiseLevel;
     s.aggressiveness = eval::aggressiveness;
     s.brain = search::hashSizeLog - 9;
-    saveClock(board::whiteSide, s.clocks[0]);
-    saveClock(board::blackSide, s.clocks[1]);
+    s.clocks[0] = clockOf(board::whiteSide);
+    s.clocks[1] = clockOf(board::blackSide);
     return s;
 }
 
 void restoreSettings(const SavedSettings& s) {
-    bookDisabled = s.bookDisabled;
-    analyzeMode = s.analyzeMode;
-    statMode = s.statMode;
+    thinkSettings = s.think;
     search::maxDepth = s.maxDepth;
     search::moveTimeLimit = s.moveTimeLimit;
     search::suddenDeath = s.suddenDeath;
     search::ponderSearch = s.ponderSearch;
     search::pollingEnabled = s.pollingEnabled;
-    protocol::postMode = s.postMode;
-    protocol::noiseLevel = s.noiseLevel;
     eval::aggressiveness = s.aggressiveness;
     if (s.brain != BENCH_BRAIN) search::setHashSize(s.brain);
-    restoreClock(board::whiteSide, s.clocks[0]);
-    restoreClock(board::blackSide, s.clocks[1]);
+    setClock(board::whiteSide, s.clocks[0]);
+    setClock(board::blackSide, s.clocks[1]);
 }
 
 // Clocks as after "st": one move to go on a clock that never runs short, so
 // neither the budget nor the fail-low time test depends on the wall clock.
 void setBenchClock(board::SideState& side) {
-    side.timeLeft = BENCH_CLOCK;
-    side.controlTime = BENCH_CLOCK;
-    side.movesToGo = 1;
-    side.controlMoves = 1;
-    side.increment = 0;
+    setClock(side, {BENCH_CLOCK, 1, BENCH_CLOCK, 1, 0});
 }
 
 // A position of the list as a fresh game: nothing of the previous one may remain.
@@ -163,16 +151,14 @@ std::uint64_t runBench(int depth) {
     const SavedSettings saved = saveSettings();
 
     // Start-up settings, except that nothing but the bench lines may print.
-    bookDisabled = 1;
-    analyzeMode = 0;
-    statMode = 0;
+    thinkSettings = {};
+    thinkSettings.bookDisabled = 1;
+    thinkSettings.silent = true;
     search::maxDepth = depth;
     search::moveTimeLimit = -1;
     search::suddenDeath = 0;
     search::ponderSearch = 0;
     search::pollingEnabled = false;
-    protocol::postMode = 0;
-    protocol::noiseLevel = 4;  // no result lines
     eval::aggressiveness = 128;
     search::setHashSize(BENCH_BRAIN);
 

@@ -11,6 +11,7 @@
 #include "board/position.h"
 #include "board/random.h"
 #include "game/newGame.h"
+#include "game/squareText.h"
 #include "movegen/legalMoves.h"
 
 namespace game {
@@ -37,9 +38,8 @@ struct BookNode {
 BookNode* bookRoot = nullptr;
 
 // Move words from coordinate text ("e2e4"); the shorthands keep the lines readable.
-constexpr board::Square squareAt(const char* text) { return (8 - (text[1] - '0')) * 8 + (text[0] - 'a'); }
 constexpr Move word(const char* text, int piece, int captured, int type) {
-    return board::makeMoveWord(squareAt(text), squareAt(text + 2), piece, captured, 0, type);
+    return board::makeMoveWord(squareFromText(text), squareFromText(text + 2), piece, captured, 0, type);
 }
 constexpr Move pawn(const char* t) { return word(t, PAWN, NO_PIECE, board::MOVE_NORMAL); }
 constexpr Move pawnTwo(const char* t) { return word(t, PAWN, NO_PIECE, board::MOVE_DOUBLE_STEP); }
@@ -55,7 +55,6 @@ constexpr Move king(const char* t) { return word(t, KING, NO_PIECE, board::MOVE_
 constexpr Move WHITE_SHORT = word("e1g1", KING, NO_PIECE, board::MOVE_CASTLE_SHORT);
 constexpr Move WHITE_LONG = word("e1c1", KING, NO_PIECE, board::MOVE_CASTLE_LONG);
 constexpr Move BLACK_SHORT = word("e8g8", KING, NO_PIECE, board::MOVE_CASTLE_SHORT);
-constexpr Move BLACK_LONG = word("e8c8", KING, NO_PIECE, board::MOVE_CASTLE_LONG);
 
 constexpr Move LINE_1[] = {
     pawnTwo("e2e4"), pawnTwo("e7e5"), knight("g1f3"), pawn("d7d6"), pawnTwo("d2d4"), knight("g8f6"),
@@ -144,11 +143,10 @@ constexpr Move LINE_17[] = {
     bishopTakes("f8c5", PAWN), knightTakes("a4c5", BISHOP), knightTakes("d7c5", KNIGHT), bishop("d3b5"),
     king("e8e7"), NO_MOVE};
 
+// nullptr when the node cannot be allocated.
 BookNode* newNode(Move move) {
     BookNode* node = new (std::nothrow) BookNode{};
-    // Without the whole book the engine would play a different program: give up.
-    if (node == nullptr) std::exit(-1);
-    node->move = move;
+    if (node != nullptr) node->move = move;
     return node;
 }
 
@@ -165,18 +163,20 @@ BookNode* findChild(const BookNode* node, Move move) {
     return nullptr;
 }
 
-void insertBookLine(const Move* line) {
+// False when a node cannot be allocated; the nodes inserted so far stay in the tree.
+bool insertBookLine(const Move* line) {
     BookNode* node = bookRoot;
     for (int i = 0;; ++i) {
         BookNode* next = findChild(node, line[i]);
         if (next == nullptr) {
             const int n = childCount(node);
-            if (n >= MAX_CHILDREN - 1) return;  // no room left; the built-in lines use at most 5
+            if (n >= MAX_CHILDREN - 1) return true;  // no room left; the built-in lines use at most 5
             next = newNode(line[i]);
+            if (next == nullptr) return false;
             node->children[n] = next;
         }
         node = next;
-        if (line[i] == NO_MOVE) return;  // node is the line's end marker
+        if (line[i] == NO_MOVE) return true;  // node is the line's end marker
     }
 }
 
@@ -224,7 +224,7 @@ const board::Move* const bookLines[BOOK_LINE_COUNT] = {LINE_1,  LINE_2,  LINE_3,
                                                        LINE_7,  LINE_8,  LINE_9,  LINE_10, LINE_11, LINE_12,
                                                        LINE_13, LINE_14, LINE_15, LINE_16, LINE_17};
 
-void buildBook() {
+bool buildBook() {
     static bool freeRegistered = false;
     if (!freeRegistered) {
         std::atexit(freeBook);
@@ -232,7 +232,11 @@ void buildBook() {
     }
     freeBook();
     bookRoot = newNode(NO_MOVE);
-    for (const Move* line : bookLines) insertBookLine(line);
+    bool complete = bookRoot != nullptr;
+    for (const Move* line : bookLines) complete = complete && insertBookLine(line);
+    // Half a book would play different games from the whole one: none at all.
+    if (!complete) freeBook();
+    return complete;
 }
 
 void freeBook() {

@@ -12,8 +12,9 @@ constexpr int BOOK_LINE_COUNT = 17;
 extern const board::Move* const bookLines[BOOK_LINE_COUNT];
 
 // Start-up: builds the tree from the seventeen lines and registers freeBook at exit.
-// Exits with -1 when a node cannot be allocated.
-void buildBook();
+// False, with no tree at all, when a node cannot be allocated: the engine would play
+// differently without its whole book, so the caller ends the program.
+[[nodiscard]] bool buildBook();
 // Releases every node, children before their parent.
 void freeBook();
 // Shuffles the continuations of every node (random32), depth first.

@@ -9,6 +9,7 @@
 
 #include "board/placement.h"
 #include "board/position.h"
+#include "game/squareText.h"
 
 namespace game {
 
@@ -131,10 +132,9 @@ void readEnPassant(FenReader& in) {
     in.skipBlanks();
     Square square = NO_SQUARE;
     if (in.current != '-') {
-        const int file = std::tolower(static_cast<unsigned char>(in.current)) - 'a';
+        const auto file = static_cast<char>(std::tolower(static_cast<unsigned char>(in.current)));
         in.next();
-        const int rankDigit = in.current - '0';
-        if (file >= 0 && file <= 7 && rankDigit >= 1 && rankDigit <= 8) square = file + 8 * (8 - rankDigit);
+        square = squareAt(file, in.current - '0');
         if (!plausibleEnPassant(square)) square = NO_SQUARE;
     }
     epSquare[ply] = square;

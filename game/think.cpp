@@ -18,9 +18,7 @@
 
 namespace game {
 
-int analyzeMode = 0;
-int bookDisabled = 0;
-int statMode = 0;
+ThinkSettings thinkSettings;
 
 namespace {
 
@@ -43,6 +41,66 @@ int isRootMove(Move m) {
 // The first and last ranks as square sets (rows 0 and 7).
 constexpr board::Bitboard EDGE_RANKS = 0xFF000000000000FFULL;
 
+// The per-cycle state a new think cycle starts from: the clock, an empty
+// principal variation, the root ply.
+void startCycle() {
+    search::searchStartTime = search::currentSeconds();
+    search::currentPv.score = 0;
+    search::currentPv.depth = 0;
+    search::currentPv.moves[0] = NO_MOVE;
+    search::searchPly = 1;
+}
+
+// The book's answer when the settings allow the book and the answer is legal here,
+// which a set-up position that happens to repeat a book line need not make it; else
+// NO_MOVE. Expects the root moves generated.
+Move playableBookMove() {
+    if (thinkSettings.analyzeMode != 0 || thinkSettings.bookDisabled != 0) return NO_MOVE;
+    const Move m = bookMove();
+    return m != NO_MOVE && isRootMove(m) != 0 ? m : NO_MOVE;
+}
+
+// A book move is the whole result of the cycle: a one-move line of score 0.
+Move playBookMove(Move m) {
+    search::currentPv.score = 0;
+    search::currentPv.depth = 1;
+    search::currentPv.moves[0] = m;
+    search::currentPv.moves[1] = NO_MOVE;
+    search::printResultLine(0, search::currentPv.moves);
+    return m;
+}
+
+// Root preparation, then the iterative deepening that fills currentPv.
+void searchRoot() {
+    search::materialCount = countMaterial();
+    eval::prepareEvaluation();
+    search::orderRootMoves();
+    search::allocateTime();
+
+    search::pollInterval = 600;
+    search::nodeCount = 1;
+    search::abortSearch = 0;
+    search::iterativeDeepening();
+}
+
+// After the search: the ponder credit, the clock charge and the statistics line.
+void finishCycle(int elapsed) {
+    // A ponder result is credited to the next own search only if the opponent plays
+    // its first move; an own search or an analysis leaves nothing to credit.
+    if (search::ponderSearch != 0 && thinkSettings.analyzeMode == 0) {
+        search::keepPonderLine(elapsed);
+    } else {
+        search::clearPonderLine();
+    }
+    if (search::ponderSearch != 0) return;
+    search::chargeClock(elapsed);
+    if (thinkSettings.statMode == 1 && elapsed > 0) {
+        const unsigned long nodes = search::nodeCount;
+        std::printf("\nnodes searched = %lu, speed = %lunps\n", nodes,
+                    nodes / static_cast<unsigned long>(static_cast<unsigned>(elapsed)));
+    }
+}
+
 }  // namespace
 
 const char* unsearchableReason() {
@@ -64,78 +122,38 @@ const char* unsearchableReason() {
     return nullptr;
 }
 
-board::Move think() {
-    search::searchStartTime = search::currentSeconds();
-    search::currentPv.score = 0;
-    search::currentPv.depth = 0;
-    search::currentPv.moves[0] = NO_MOVE;
-    search::searchPly = 1;
-
+bool refuseUnsearchable() {
     const char* reason = unsearchableReason();
-    if (reason != nullptr) {
-        std::printf("error: cannot search this position: %s.\n", reason);
-        return NO_MOVE;
-    }
+    if (reason == nullptr) return false;
+    std::printf("error: cannot search this position: %s.\n", reason);
+    return true;
+}
+
+bool announceGameEnd() {
+    search::searchPly = 1;
+    movegen::legalRootMoves();
+    if (movegen::plyMoveCount[1] != 0) return false;
+    if (movegen::isAttacked(board::opponent, board::sideToMove->kingSquare) != 0)
+        std::fputs(board::opponent == &board::whiteSide ? "1-0 {white mates}\n" : "0-1 {black mates}\n", stdout);
+    else
+        std::fputs("1/2-1/2 {stalemate}\n", stdout);
+    return true;
+}
+
+board::Move think() {
+    startCycle();
+    if (refuseUnsearchable()) return NO_MOVE;
 
     search::inCheck[1] = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
-    movegen::legalRootMoves();
-
-    // game end
-    if (movegen::plyMoveCount[1] == 0) {
-        if (search::inCheck[1] != 0) {
-            std::fputs(board::opponent == &board::whiteSide ? "1-0 {white mates}\n" : "0-1 {black mates}\n", stdout);
-        } else {
-            std::fputs("1/2-1/2 {stalemate}\n", stdout);
-        }
-        return NO_MOVE;
-    }
+    if (announceGameEnd()) return NO_MOVE;
     // A repetition is announced, but the game goes on until the interface ends it.
     if (search::isRepetitionDraw()) std::fputs("1/2-1/2 {repeated position}\n", stdout);
 
-    // book; its answer is played only when it is legal here, which a set-up
-    // position that happens to repeat a book line need not be
-    if (analyzeMode == 0 && bookDisabled == 0) {
-        const Move m = bookMove();
-        if (m != NO_MOVE && isRootMove(m) != 0) {
-            search::currentPv.score = 0;
-            search::currentPv.depth = 1;
-            search::currentPv.moves[0] = m;
-            search::currentPv.moves[1] = NO_MOVE;
-            search::printResultLine(0, search::currentPv.moves);
-            return m;
-        }
-    }
+    const Move fromBook = playableBookMove();
+    if (fromBook != NO_MOVE) return playBookMove(fromBook);
 
-    // root preparation
-    search::materialCount = countMaterial();
-    eval::prepareEvaluation();
-    search::orderRootMoves();
-    search::allocateTime();
-
-    search::pollInterval = 600;
-    search::nodeCount = 1;
-    search::abortSearch = 0;
-    search::iterativeDeepening();
-
-    // A ponder result is credited to the next own search only if the opponent plays
-    // its first move; an own search or an analysis leaves nothing to credit.
-    const int elapsed = search::elapsedSeconds();
-    if (search::ponderSearch != 0 && analyzeMode == 0) {
-        search::keepPonderLine(elapsed);
-    } else {
-        search::clearPonderLine();
-    }
-
-    // clock charge and statistics
-    if (search::ponderSearch == 0) {
-        search::chargeClock(elapsed);
-        if (statMode == 1 && elapsed > 0) {
-            const unsigned long nodes = search::nodeCount;
-            std::printf("\nnodes searched = %lu, speed = %lunps\n", nodes,
-                        nodes / static_cast<unsigned long>(static_cast<unsigned>(elapsed)));
-        }
-    }
-
+    searchRoot();
+    finishCycle(search::elapsedSeconds());
     search::printResultLine(search::currentPv.score, search::currentPv.moves);
     return search::currentPv.moves[0];
 }

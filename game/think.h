@@ -1,15 +1,26 @@
 // The think cycle: game-end announcements, the book, root preparation, the search,
-// the clock charge and the result line. Also the settings that only it reads
-// (written by the command loop).
+// the clock charge and the result line. Also the settings that it reads, written by
+// the command loop and, for its run only, by the bench.
 #pragma once
 
 #include "board/bitboard.h"
 
 namespace game {
 
-extern int analyzeMode;   // 1: analysing, never from the book
-extern int bookDisabled;  // 1: the book is never consulted
-extern int statMode;      // 1: node statistics after the engine's own search
+struct ThinkSettings {
+    int analyzeMode = 0;   // 1: analysing, never from the book
+    int bookDisabled = 0;  // 1: the book is never consulted
+    int statMode = 0;      // 1: node statistics after the engine's own search
+    // No thinking or result lines, whatever the protocol asked for: the bench prints
+    // only its own lines. The output hooks of the protocol layer read it.
+    bool silent = false;
+};
+
+extern ThinkSettings thinkSettings;
+
+// Generates the legal moves of sideToMove as the root list (searchPly 1); when there
+// are none, prints the result, mate or stalemate, and returns true.
+bool announceGameEnd();
 
 // The move to play, or NO_MOVE when the side to move has none (already announced)
 // or the position cannot be searched (an "error: " line printed).
@@ -21,5 +32,8 @@ board::Move think();
 // stand on the first or last rank, no side may have more than 16 pieces, and the
 // game record must have room for a search path.
 const char* unsearchableReason();
+// Positions the search cannot handle get one line, "error: cannot search this
+// position: REASON.", and true; the caller then does no move work.
+bool refuseUnsearchable();
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The command loop and everything its commands do: moves of both sides, take-back,
-// edit mode, the settings commands, and the few commands for engine authors.
+// edit mode, the settings commands, and the few commands for engine authors. Each
+// command is a row of the table below, which names its handler.
 #include "protocol/commandLoop.h"
 
 #include <cstdint>
@@ -43,15 +44,6 @@ constexpr int BOOK_LISTING_LIMIT = 64;
 constexpr int AGGRESSIVENESS_DEFAULT = 128;
 
 int clampInt(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
-
-// Positions the search cannot handle (a missing or extra king, a capturable king,
-// pawns on an edge rank, too many pieces) get one "error: " line and no move work.
-bool refuseUnsearchable() {
-    const char* reason = game::unsearchableReason();
-    if (reason == nullptr) return false;
-    std::printf("error: cannot search this position: %s.\n", reason);
-    return true;
-}
 
 // The game record keeps room above the last game ply for a search path; a move
 // that would eat into it is refused.
@@ -126,8 +118,8 @@ void giveMoveTo(board::SideState* mover) {
     board::opponent = board::otherSide(mover);
     board::sideToMove->playerType = board::PLAYER_HUMAN;
     board::opponent->playerType = board::PLAYER_ENGINE;
-    forceMode = 0;
-    if (!flips || editMode == 1) return;
+    settings.forceMode = 0;
+    if (!flips || settings.editMode == 1) return;
     // The other side now moves without having made a move: the record's moves no
     // longer alternate, and an en passant target would belong to the wrong side.
     if (board::ply > 1) {
@@ -150,19 +142,7 @@ void placePiece() {
         bool black = (board::board[s] & board::COLOUR_BLACK) != 0;
         board::removePiece(black ? &board::blackSide : &board::whiteSide, s);
     }
-    board::putPiece(editColour == board::COLOUR_WHITE ? &board::whiteSide : &board::blackSide, s, kind);
-}
-
-// Announces the end of the game that the engine's own move brought about, when no
-// ponder search follows to do it.
-void announceGameEnd() {
-    search::searchPly = 1;
-    movegen::legalRootMoves();
-    if (movegen::plyMoveCount[1] != 0) return;
-    if (movegen::isAttacked(board::opponent, board::sideToMove->kingSquare) != 0)
-        std::fputs(board::opponent == &board::whiteSide ? "1-0 {white mates}\n" : "0-1 {black mates}\n", stdout);
-    else
-        std::fputs("1/2-1/2 {stalemate}\n", stdout);
+    board::putPiece(settings.editColour == board::COLOUR_WHITE ? &board::whiteSide : &board::blackSide, s, kind);
 }
 
 // Completes a parsed move from the legal list and plays it in the game; false (after
@@ -184,16 +164,16 @@ void enterMove() {
         ioHooks.printUnknownCommand();
         return;
     }
-    if (refuseUnsearchable()) return;
+    if (game::refuseUnsearchable()) return;
     if (!playParsedMove(ioHooks.parseMove())) return;
     // In analysis mode the analysis step after the command restarts the search.
-    if (game::analyzeMode == 1) return;
-    if (forceMode == 0 && board::sideToMove->playerType == board::PLAYER_ENGINE) engineTurn();
+    if (game::thinkSettings.analyzeMode == 1) return;
+    if (settings.forceMode == 0 && board::sideToMove->playerType == board::PLAYER_ENGINE) engineTurn();
 }
 
 // "ponder MOVE": think on the position after the opponent's expected move, then take it back.
 void ponderOnMove() {
-    if (refuseUnsearchable()) return;
+    if (game::refuseUnsearchable()) return;
     if (!playParsedMove(parsePonderMove())) return;
     runThink(1);
     takeBackOneMove();
@@ -202,7 +182,7 @@ void ponderOnMove() {
 // "bk": the book moves of the position in the interface's form, tab-indented lines
 // closed by an empty line.
 void listBookMoves() {
-    if (refuseUnsearchable()) return;
+    if (game::refuseUnsearchable()) return;
     Move moves[BOOK_LISTING_LIMIT];
     int count = game::bookContinuations(moves, BOOK_LISTING_LIMIT);
     if (count == 0) std::fputs("\tTamarind: this position is not in the book\n", stdout);
@@ -216,7 +196,7 @@ void listBookMoves() {
 
 // "eval": the static evaluation as a search would start from it, term by term.
 void printEvaluation() {
-    if (refuseUnsearchable()) return;
+    if (game::refuseUnsearchable()) return;
     eval::prepareEvaluation();
     eval::evaluate();
     for (const board::SideState* side : {&board::whiteSide, &board::blackSide}) {
@@ -229,170 +209,247 @@ void printEvaluation() {
 // After a clearing or resizing of the table in mid-game the game positions lose their
 // repetition marks; they are put back unless the board has been edited away from the record.
 void remarkGamePositions() {
-    if (editMode == 0) search::hashRemarkGamePositions();
+    if (settings.editMode == 0) search::hashRemarkGamePositions();
 }
 
-void executeOneCommand(int code) {
-    switch (code) {
-        case CMD_NEW:
-            game::newGame();
-            forceMode = 0;
-            break;
-        case CMD_FORCE: forceMode = 1; break;
-        case CMD_OTHER:
-            if (editMode == 1)
-                placePiece();
-            else
-                enterMove();
-            break;
-        case CMD_WHITE: giveMoveTo(&board::whiteSide); break;
-        case CMD_BLACK: giveMoveTo(&board::blackSide); break;
-        case CMD_GO:
-            forceMode = 0;
-            board::sideToMove->playerType = board::PLAYER_ENGINE;
-            board::opponent->playerType = board::PLAYER_HUMAN;
-            engineTurn();
-            break;
-        case CMD_TIME: {
-            int centiseconds = ioHooks.readTime();
-            board::SideState* engine =
-                board::sideToMove->playerType == board::PLAYER_ENGINE ? board::sideToMove : board::opponent;
-            engine->timeLeft = centiseconds / 100;
-            break;
-        }
-        case CMD_OTIM: {
-            int centiseconds = ioHooks.readTime();
-            board::SideState* human =
-                board::sideToMove->playerType == board::PLAYER_HUMAN ? board::sideToMove : board::opponent;
-            human->timeLeft = centiseconds / 100;
-            break;
-        }
-        case CMD_LEVEL: ioHooks.readLevel(); break;
-        case CMD_HARD: ponderEnabled = 1; break;
-        case CMD_EASY: ponderEnabled = 0; break;
-        case CMD_POST: postMode = 1; break;
-        case CMD_NOPOST: postMode = 0; break;
-        case CMD_STAT: game::statMode = 1; break;
-        case CMD_NOSTAT: game::statMode = 0; break;
-        case CMD_UNDO:
-            // An edited board is not the result of the record: nothing to unmake.
-            if (editMode == 0) takeBackOneMove();
-            break;
-        case CMD_REMOVE:
-            if (editMode == 0) {
-                takeBackOneMove();
-                takeBackOneMove();
-            }
-            break;
-        case CMD_XBOARD: xboardMode = 1; break;
-        case CMD_RANDOM:
-        case CMD_QUESTION:  // any input has already ended a running search
-        case CMD_DRAW:
-        case CMD_RESULT:
-        case CMD_HINT:
-        case CMD_NOTHING: break;
-        case CMD_EDIT:
-            editMode = 1;
-            editColour = board::COLOUR_WHITE;
-            break;
-        case CMD_END_EDIT:
-            if (editMode == 1) {
-                restartGameRecord();
-                editMode = 0;
-            }
-            break;
-        case CMD_BOOK: listBookMoves(); break;
-        case CMD_ANALYZE:
-            game::analyzeMode = 1;
-            forceMode = 1;
-            break;
-        case CMD_COLOUR:
-            if (editMode == 1)
-                editColour = editColour == board::COLOUR_WHITE ? board::COLOUR_BLACK : board::COLOUR_WHITE;
-            break;
-        case CMD_CLEAR_BOARD:
-            if (editMode == 1) {
-                // The old game's marks are found through its record, which the clearing drops.
-                search::hashRestoreGameMarks();
-                board::clearPosition();
-            }
-            break;
-        case CMD_EXIT:
-            game::analyzeMode = 0;
-            forceMode = 0;
-            break;
-        case CMD_NOISE: {
-            int level = readIntArgument();
-            noiseLevel = level <= 0 ? 1 : level;
-            break;
-        }
-        case CMD_DEPTH: search::maxDepth = clampInt(readIntArgument(), 1, 32); break;
-        case CMD_MOVE_TIME: {
-            int seconds = readIntArgument();
-            if (seconds < 0) seconds = 0;
-            for (board::SideState* side : {board::sideToMove, board::opponent}) {
-                side->movesToGo = 1;
-                side->controlMoves = 1;
-                side->timeLeft = 999999;
-                side->controlTime = 999999;
-            }
-            search::moveTimeLimit = seconds;
-            search::suddenDeath = 0;
-            break;
-        }
-        case CMD_EXECUTE: {
-            // A command file cannot open another: "execute" inside one is ignored.
-            if (commandFile != nullptr) break;
-            char name[LINE_LENGTH + 1];
-            readRestOfLine(name);
-            commandFile = std::fopen(name, "r");
-            if (commandFile == nullptr) std::printf("error: could not find file \"%s\"\n", name);
-            break;
-        }
-        case CMD_BRAIN:
-            search::setHashSize(readIntArgument());
-            remarkGamePositions();
-            break;
-        case CMD_CLEAR_BRAIN:
-            search::hashClear();
-            remarkGamePositions();
-            break;
-        case CMD_FEN: {
-            forceMode = 1;
-            char text[LINE_LENGTH + 1];
-            readRestOfLine(text);
-            game::fenCommand(text);
-            break;
-        }
-        case CMD_ICS: icsMode = 1; break;
-        case CMD_NOICS: icsMode = 0; break;
-        case CMD_FRITZ: game::bookDisabled = 1; break;
-        case CMD_RESET:
-            search::hashClear();
-            search::clearKillers();
-            search::clearHistory();
-            remarkGamePositions();
-            break;
-        case CMD_PONDER: ponderOnMove(); break;
-        case CMD_AGGRESSIVE: {
-            char text[LINE_LENGTH + 1];
-            readRestOfLine(text);
-            eval::aggressiveness =
-                std::strcmp(text, "default") == 0 ? AGGRESSIVENESS_DEFAULT : clampInt(readIntArgument(), -100, 100);
-            break;
-        }
-        case CMD_EVAL: printEvaluation(); break;
-        case CMD_PERFT: {
-            int depth = readIntArgument();
-            if (depth < 1 || depth > PERFT_DEPTH_LIMIT) {
-                std::printf("error: perft needs a depth from 1 to %i.\n", PERFT_DEPTH_LIMIT);
-                break;
-            }
-            if (!refuseUnsearchable()) movegen::perftDivide(depth);
-            break;
-        }
-        default: break;
+// The command handlers: one per row of the command table, each reading its own
+// arguments from lineBuffer.
+
+void startNewGame() {
+    game::newGame();
+    settings.forceMode = 0;
+}
+
+void enterForceMode() { settings.forceMode = 1; }
+
+// A line that names no command: a placement in edit mode, else a move or unknown.
+void enterLine() {
+    if (settings.editMode == 1)
+        placePiece();
+    else
+        enterMove();
+}
+
+void giveMoveToWhite() { giveMoveTo(&board::whiteSide); }
+void giveMoveToBlack() { giveMoveTo(&board::blackSide); }
+
+// "go": the engine takes the side to move and moves at once.
+void engineTakesSideToMove() {
+    settings.forceMode = 0;
+    board::sideToMove->playerType = board::PLAYER_ENGINE;
+    board::opponent->playerType = board::PLAYER_HUMAN;
+    engineTurn();
+}
+
+// "time": the engine's clock in centiseconds, kept in whole seconds.
+void setEngineClock() {
+    int centiseconds = ioHooks.readTime();
+    board::SideState* engine =
+        board::sideToMove->playerType == board::PLAYER_ENGINE ? board::sideToMove : board::opponent;
+    engine->timeLeft = centiseconds / 100;
+}
+
+// "otim": the opponent's clock, as "time" sets the engine's.
+void setOpponentClock() {
+    int centiseconds = ioHooks.readTime();
+    board::SideState* human =
+        board::sideToMove->playerType == board::PLAYER_HUMAN ? board::sideToMove : board::opponent;
+    human->timeLeft = centiseconds / 100;
+}
+
+void setLevel() { ioHooks.readLevel(); }
+void ponderOn() { settings.ponderEnabled = 1; }
+void ponderOff() { settings.ponderEnabled = 0; }
+void postOn() { settings.postMode = 1; }
+void postOff() { settings.postMode = 0; }
+void statOn() { game::thinkSettings.statMode = 1; }
+void statOff() { game::thinkSettings.statMode = 0; }
+void enterXboardMode() { settings.xboardMode = 1; }
+
+// An edited board is not the result of the record: the table lets the take-backs
+// run only outside edit mode, so there is always a move to unmake.
+void undoMove() { takeBackOneMove(); }
+void removeMovePair() {
+    takeBackOneMove();
+    takeBackOneMove();
+}
+
+void enterEditMode() {
+    settings.editMode = 1;
+    settings.editColour = board::COLOUR_WHITE;
+}
+
+void leaveEditMode() {
+    restartGameRecord();
+    settings.editMode = 0;
+}
+
+void startAnalysis() {
+    game::thinkSettings.analyzeMode = 1;
+    settings.forceMode = 1;
+}
+
+void switchEditColour() {
+    settings.editColour = settings.editColour == board::COLOUR_WHITE ? board::COLOUR_BLACK : board::COLOUR_WHITE;
+}
+
+void clearBoard() {
+    // The old game's marks are found through its record, which the clearing drops.
+    search::hashRestoreGameMarks();
+    board::clearPosition();
+}
+
+void leaveAnalysis() {
+    game::thinkSettings.analyzeMode = 0;
+    settings.forceMode = 0;
+}
+
+void setNoise() {
+    int level = readIntArgument();
+    settings.noiseLevel = level <= 0 ? 1 : level;
+}
+
+void setDepth() { search::maxDepth = clampInt(readIntArgument(), 1, 32); }
+
+// "st": a fixed time per move, the clocks set so that only it limits the search.
+void setMoveTime() {
+    int seconds = readIntArgument();
+    if (seconds < 0) seconds = 0;
+    for (board::SideState* side : {board::sideToMove, board::opponent}) {
+        side->movesToGo = 1;
+        side->controlMoves = 1;
+        side->timeLeft = 999999;
+        side->controlTime = 999999;
     }
+    search::moveTimeLimit = seconds;
+    search::suddenDeath = 0;
+}
+
+void executeCommandFile() {
+    // A command file cannot open another: "execute" inside one is ignored.
+    if (commandFile != nullptr) return;
+    char name[LINE_LENGTH + 1];
+    readRestOfLine(name);
+    commandFile = std::fopen(name, "r");
+    if (commandFile == nullptr) std::printf("error: could not find file \"%s\"\n", name);
+}
+
+void resizeTable() {
+    search::setHashSize(readIntArgument());
+    remarkGamePositions();
+}
+
+void clearTable() {
+    search::hashClear();
+    remarkGamePositions();
+}
+
+void setUpFromFen() {
+    settings.forceMode = 1;
+    char text[LINE_LENGTH + 1];
+    readRestOfLine(text);
+    game::fenCommand(text);
+}
+
+void icsOn() { settings.icsMode = 1; }
+void icsOff() { settings.icsMode = 0; }
+void disableBook() { game::thinkSettings.bookDisabled = 1; }
+
+void forgetLearnedOrder() {
+    search::hashClear();
+    search::clearKillers();
+    search::clearHistory();
+    remarkGamePositions();
+}
+
+void setAggressiveness() {
+    char text[LINE_LENGTH + 1];
+    readRestOfLine(text);
+    eval::aggressiveness =
+        std::strcmp(text, "default") == 0 ? AGGRESSIVENESS_DEFAULT : clampInt(readIntArgument(), -100, 100);
+}
+
+void runPerft() {
+    int depth = readIntArgument();
+    if (depth < 1 || depth > PERFT_DEPTH_LIMIT) {
+        std::printf("error: perft needs a depth from 1 to %i.\n", PERFT_DEPTH_LIMIT);
+        return;
+    }
+    if (!game::refuseUnsearchable()) movegen::perftDivide(depth);
+}
+
+constexpr EditRule ANYWHERE = EditRule::ANYWHERE;
+constexpr EditRule OUTSIDE_EDIT = EditRule::OUTSIDE_EDIT;
+constexpr EditRule EDIT_ONLY = EditRule::EDIT_ONLY;
+
+// In CommandCode order, so that a code finds its row by index. A row without a
+// handler does nothing but end a running search, as every line does; "?" is one.
+constexpr CommandRow COMMAND_ROWS[] = {
+    {"quit", CMD_QUIT, nullptr, ANYWHERE, true},
+    {"new", CMD_NEW, startNewGame},
+    {"force", CMD_FORCE, enterForceMode},
+    {nullptr, CMD_OTHER, enterLine},
+    {"white", CMD_WHITE, giveMoveToWhite},
+    {"black", CMD_BLACK, giveMoveToBlack},
+    {"go", CMD_GO, engineTakesSideToMove},
+    {"time", CMD_TIME, setEngineClock},
+    {"otim", CMD_OTIM, setOpponentClock},
+    {"level", CMD_LEVEL, setLevel},
+    {"hard", CMD_HARD, ponderOn},
+    {"easy", CMD_EASY, ponderOff},
+    {"post", CMD_POST, postOn},
+    {"nopost", CMD_NOPOST, postOff},
+    {"stat", CMD_STAT, statOn},
+    {"nostat", CMD_NOSTAT, statOff},
+    {"undo", CMD_UNDO, undoMove, OUTSIDE_EDIT},
+    {"xboard", CMD_XBOARD, enterXboardMode},
+    {"random", CMD_RANDOM, nullptr},
+    {"?", CMD_QUESTION, nullptr},
+    {"draw", CMD_DRAW, nullptr},
+    {"result", CMD_RESULT, nullptr},
+    {"edit", CMD_EDIT, enterEditMode},
+    {".", CMD_END_EDIT, leaveEditMode, EDIT_ONLY},
+    {"hint", CMD_HINT, nullptr},
+    {"bk", CMD_BOOK, listBookMoves},
+    {"remove", CMD_REMOVE, removeMovePair, OUTSIDE_EDIT},
+    {"analyze", CMD_ANALYZE, startAnalysis},
+    {"c", CMD_COLOUR, switchEditColour, EDIT_ONLY},
+    {"#", CMD_CLEAR_BOARD, clearBoard, EDIT_ONLY},
+    {"exit", CMD_EXIT, leaveAnalysis},
+    {"noise", CMD_NOISE, setNoise},
+    {"sd", CMD_DEPTH, setDepth},
+    {"st", CMD_MOVE_TIME, setMoveTime},
+    {nullptr, CMD_NOTHING, nullptr},
+    {"execute", CMD_EXECUTE, executeCommandFile},
+    {"brain", CMD_BRAIN, resizeTable},
+    {"clrbrain", CMD_CLEAR_BRAIN, clearTable},
+    {"fen", CMD_FEN, setUpFromFen},
+    {"ics", CMD_ICS, icsOn},
+    {"noics", CMD_NOICS, icsOff},
+    {"fritz", CMD_FRITZ, disableBook},
+    {"reset", CMD_RESET, forgetLearnedOrder},
+    {"ponder", CMD_PONDER, ponderOnMove},
+    {"aggressive", CMD_AGGRESSIVE, setAggressiveness},
+    // Our own additions for engine authors.
+    {"eval", CMD_EVAL, printEvaluation},
+    {"perft", CMD_PERFT, runPerft},
+};
+constexpr int COMMAND_ROW_COUNT = static_cast<int>(sizeof(COMMAND_ROWS) / sizeof(COMMAND_ROWS[0]));
+
+constexpr bool rowsAreInCodeOrder() {
+    for (int i = 0; i < COMMAND_ROW_COUNT; ++i)
+        if (COMMAND_ROWS[i].code != i + 1) return false;
+    return true;
+}
+static_assert(rowsAreInCodeOrder(), "a command's row must sit at index code - 1");
+
+bool editRuleAllows(EditRule rule) {
+    switch (rule) {
+        case EditRule::OUTSIDE_EDIT: return settings.editMode == 0;
+        case EditRule::EDIT_ONLY: return settings.editMode == 1;
+        case EditRule::ANYWHERE: break;
+    }
+    return true;
 }
 
 }  // namespace
@@ -413,31 +470,48 @@ void countMoveForClock() {
     side->movesToGo = before - 1;
     if (before != 1) return;
     side->movesToGo = side->controlMoves;
-    if (xboardMode == 1) return;  // the interface keeps the clock and sends "time"
+    if (settings.xboardMode == 1) return;  // the interface keeps the clock and sends "time"
     // Many refills of a long control must not overflow the clock.
     std::int64_t refilled = static_cast<std::int64_t>(side->timeLeft) + side->controlTime;
     side->timeLeft = refilled > INT32_MAX ? INT32_MAX : static_cast<int>(refilled);
 }
 
 void engineTurn() {
-    if (refuseUnsearchable() || refuseFullRecord()) return;
+    if (game::refuseUnsearchable() || refuseFullRecord()) return;
     Move m = runThink(0);
     if (m == NO_MOVE) return;  // think has announced the end of the game
     playGameMove(m);
     ioHooks.printMove(m);
-    if (ponderEnabled == 1) {
+    if (settings.ponderEnabled == 1) {
         // Pondering announces a mate or stalemate itself, before it would search.
         runThink(1);
         return;
     }
-    announceGameEnd();
+    // Without a ponder search the end of the game that our move brought about is
+    // announced here.
+    game::announceGameEnd();
+}
+
+const CommandRow* const commandTable = COMMAND_ROWS;
+const int commandTableSize = COMMAND_ROW_COUNT;
+
+const CommandRow* commandRowOfCode(int code) {
+    if (code < 1 || code > COMMAND_ROW_COUNT) return nullptr;
+    return &COMMAND_ROWS[code - 1];
+}
+
+int commandCodeOfWord(const char* word) {
+    for (const CommandRow& row : COMMAND_ROWS)
+        if (row.word != nullptr && std::strcmp(word, row.word) == 0) return row.code;
+    return CMD_OTHER;
 }
 
 bool executeCommand(int code) {
-    if (code == CMD_QUIT) return false;
-    executeOneCommand(code);
+    const CommandRow* row = commandRowOfCode(code);
+    if (row != nullptr && row->endsLoop) return false;
+    if (row != nullptr && row->handler != nullptr && editRuleAllows(row->editRule)) row->handler();
     // analysis step: the analysis restarts after every command
-    if (game::analyzeMode == 1 && editMode == 0 && !refuseUnsearchable()) runThink(1);
+    if (game::thinkSettings.analyzeMode == 1 && settings.editMode == 0 && !game::refuseUnsearchable()) runThink(1);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The command loop: reads one command at a time through the I/O hooks and carries
-// it out, plays the opponent's moves and the engine's own, takes moves back and
-// runs edit mode. Owns the hook table; writes the settings of settings.h.
+// it out by the command table, plays the opponent's moves and the engine's own,
+// takes moves back and runs edit mode. Owns the hook table and the command table;
+// writes the settings of settings.h.
 #pragma once
 
 #include "board/bitboard.h"
@@ -21,6 +22,27 @@ struct IoHooks {
 
 extern IoHooks ioHooks;
 
+// Where a command runs with regard to edit mode; elsewhere it is ignored without a word.
+enum class EditRule : int { ANYWHERE, OUTSIDE_EDIT, EDIT_ONLY };
+
+// One row per command: a new command is a new row, with a new CommandCode at the end.
+struct CommandRow {
+    const char* word = nullptr;   // the line's first word, letter case counting; nullptr: no word names it
+    int code = 0;                 // its CommandCode, which is also its place in the table (index code - 1)
+    void (*handler)() = nullptr;  // carries it out, reading its arguments from lineBuffer; nullptr: nothing
+    EditRule editRule = EditRule::ANYWHERE;
+    bool endsLoop = false;  // the loop ends at once, without the analysis step ("quit")
+};
+
+// Every command, in CommandCode order; the reader's words and the loop's handlers.
+extern const CommandRow* const commandTable;
+extern const int commandTableSize;
+
+// The row of a CommandCode, nullptr for a code outside the table.
+const CommandRow* commandRowOfCode(int code);
+// The code of the row whose word is exactly word; CMD_OTHER when there is none.
+int commandCodeOfWord(const char* word);
+
 // Puts the default reader, parsers and printers into ioHooks.
 void fillIoHooks();
 
@@ -31,8 +53,8 @@ void countMoveForClock();
 // The engine searches, plays and announces its move, then ponders if enabled.
 void engineTurn();
 
-// Carries out one command of the given code (lineBuffer holds its line), then the
-// analysis step. Returns false for "quit".
+// Carries out one command of the given code by its row (lineBuffer holds its line),
+// then the analysis step. Returns false for a row that ends the loop ("quit").
 bool executeCommand(int code);
 
 // Reads and carries out commands until "quit" or the end of the input; closes an

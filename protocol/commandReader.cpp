@@ -8,6 +8,8 @@
 #include <initializer_list>
 
 #include "board/position.h"
+#include "game/squareText.h"
+#include "protocol/commandLoop.h"
 #include "protocol/console.h"
 #include "search/timeControl.h"
 
@@ -17,33 +19,6 @@ char lineBuffer[LINE_LENGTH + 1] = "";
 std::FILE* commandFile = nullptr;
 
 namespace {
-
-struct CommandWord {
-    const char* word;
-    int code;
-};
-
-// Compared in this order; the empty line and comments are decided between the two
-// tables, so a later word can never be taken for a comment.
-constexpr CommandWord FIRST_WORDS[] = {
-    {"quit", CMD_QUIT},     {"new", CMD_NEW},         {"force", CMD_FORCE},       {"white", CMD_WHITE},
-    {"black", CMD_BLACK},   {"go", CMD_GO},           {"time", CMD_TIME},         {"otim", CMD_OTIM},
-    {"level", CMD_LEVEL},   {"hard", CMD_HARD},       {"easy", CMD_EASY},         {"post", CMD_POST},
-    {"nopost", CMD_NOPOST}, {"stat", CMD_STAT},       {"nostat", CMD_NOSTAT},     {"undo", CMD_UNDO},
-    {"xboard", CMD_XBOARD}, {"random", CMD_RANDOM},   {"?", CMD_QUESTION},        {"draw", CMD_DRAW},
-    {"result", CMD_RESULT}, {"edit", CMD_EDIT},       {".", CMD_END_EDIT},        {"hint", CMD_HINT},
-    {"bk", CMD_BOOK},       {"remove", CMD_REMOVE},   {"analyze", CMD_ANALYZE},   {"c", CMD_COLOUR},
-    {"#", CMD_CLEAR_BOARD}, {"exit", CMD_EXIT},       {"noise", CMD_NOISE},       {"sd", CMD_DEPTH},
-    {"st", CMD_MOVE_TIME},
-};
-constexpr CommandWord LATER_WORDS[] = {
-    {"execute", CMD_EXECUTE}, {"brain", CMD_BRAIN},   {"clrbrain", CMD_CLEAR_BRAIN},
-    {"fen", CMD_FEN},         {"ics", CMD_ICS},       {"noics", CMD_NOICS},
-    {"fritz", CMD_FRITZ},     {"reset", CMD_RESET},   {"ponder", CMD_PONDER},
-    {"aggressive", CMD_AGGRESSIVE},
-    // Our own additions for engine authors, checked after every protocol word.
-    {"eval", CMD_EVAL},       {"perft", CMD_PERFT},
-};
 
 constexpr int LEVEL_MOVES_LIMIT = 500;
 constexpr int LEVEL_TIME_LIMIT = 100000;  // keeps 60 x minutes + seconds far from overflow
@@ -114,14 +89,13 @@ CoordinateScan scanCoordinates(const char* p) {
     return s;
 }
 
-bool isFileLetter(char c) { return c >= 'a' && c <= 'h'; }
-bool isRankNumber(int r) { return r >= 1 && r <= 8; }
-board::Square squareOf(char file, int rank) { return (file - 'a') + 8 * (8 - rank); }
+// The squares of a coordinate scan, file letters in either case.
+board::Square fromSquare(const CoordinateScan& s) { return game::squareAt(lowerAscii(s.fromFile), s.fromRank); }
+board::Square toSquare(const CoordinateScan& s) { return game::squareAt(lowerAscii(s.toFile), s.toRank); }
 
-// Both squares named by a coordinate scan are on the board (file letters lower-cased).
+// Both squares named by a coordinate scan are on the board.
 bool namesRealSquares(const CoordinateScan& s) {
-    return isFileLetter(lowerAscii(s.fromFile)) && isRankNumber(s.fromRank) && isFileLetter(lowerAscii(s.toFile)) &&
-           isRankNumber(s.toRank);
+    return fromSquare(s) != board::NO_SQUARE && toSquare(s) != board::NO_SQUARE;
 }
 
 // A lone "o" or one followed by "-" is castling; "o-o-o" is the queen's wing.
@@ -134,8 +108,7 @@ board::Move castlingMove(const char* p) {
 }
 
 board::Move coordinateMove(const CoordinateScan& s, int promotion) {
-    return board::makeMoveWord(squareOf(lowerAscii(s.fromFile), s.fromRank), squareOf(lowerAscii(s.toFile), s.toRank),
-                               0, 0, promotion, 0);
+    return board::makeMoveWord(fromSquare(s), toSquare(s), 0, 0, promotion, 0);
 }
 
 int clampInt(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
@@ -212,12 +185,10 @@ int classifyLine() {
         ++length;
     }
     word[length] = '\0';
-    for (const CommandWord& entry : FIRST_WORDS)
-        if (std::strcmp(word, entry.word) == 0) return entry.code;
-    if (word[0] == ';') return CMD_NOTHING;
-    for (const CommandWord& entry : LATER_WORDS)
-        if (std::strcmp(word, entry.word) == 0) return entry.code;
-    return CMD_OTHER;
+    // No command word starts with ";", so a comment never hides a command.
+    int code = commandCodeOfWord(word);
+    if (code == CMD_OTHER && word[0] == ';') return CMD_NOTHING;
+    return code;
 }
 
 bool scanInteger(const char* text, std::int32_t& value, const char** end) {
@@ -302,7 +273,7 @@ void readLevel() {
         }
     }
     if (count <= 1) {
-        printMessage("error: missing argument.\n");
+        std::fputs("error: missing argument.\n", stdout);
         return;
     }
     moves = clampInt(moves, 0, LEVEL_MOVES_LIMIT);
@@ -377,14 +348,13 @@ void parsePlacement(int& kind, board::Square& square) {
     int rank = 0;
     if (!scanOneDigit(p, rank)) return;
     // Off-board text places nothing and so removes nothing either.
-    if (!isFileLetter(file) || !isRankNumber(rank)) return;
+    const board::Square named = game::squareAt(file, rank);
+    if (named == board::NO_SQUARE) return;
     const char* letters = "PNBRQK";
     const char* found = std::strchr(letters, letter);
     if (letter == '\0' || found == nullptr) return;
     kind = static_cast<int>(found - letters) + 1;
-    square = squareOf(file, rank);
+    square = named;
 }
-
-void printMessage(const char* text) { std::fputs(text, stdout); }
 
 }  // namespace protocol

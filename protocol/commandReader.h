@@ -13,6 +13,8 @@ namespace protocol {
 
 constexpr int LINE_LENGTH = 255;  // longer lines are split after this many characters
 
+// What a line asks for. The words that name them are in the command table
+// (commandLoop.h); a new command takes the next value and adds its row there.
 enum CommandCode : int {
     CMD_QUIT = 1,
     CMD_NEW = 2,
@@ -102,8 +104,5 @@ board::Move parseMove();
 board::Move parsePonderMove();
 // An edit-mode placement such as "Pe4": kind 0 means nothing is placed.
 void parsePlacement(int& kind, board::Square& square);
-
-// Writes the text to standard output unchanged.
-void printMessage(const char* text);
 
 }  // namespace protocol

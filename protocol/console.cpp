@@ -43,12 +43,9 @@ bool fillInputBuffer() {
 
 }  // namespace
 
-int inputIsPipe = 1;
-
 void setUpConsole() {
-    inputIsPipe = isatty(0) ? 0 : 1;
     // Keys pressed before the engine was ready are not meant as commands.
-    if (!inputIsPipe) tcflush(0, TCIFLUSH);
+    if (isatty(0)) tcflush(0, TCIFLUSH);
 }
 
 int readInputChar() {
@@ -76,12 +73,6 @@ bool inputLineWaiting() {
 }
 
 bool outputIsGone() { return std::ferror(stdout) != 0; }
-
-void resetInputBuffer() {
-    inputStart = 0;
-    inputEnd = 0;
-    inputEnded = false;
-}
 
 }  // namespace protocol
 

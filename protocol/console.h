@@ -6,10 +6,7 @@
 
 namespace protocol {
 
-// 1 when standard input is not an interactive terminal (a pipe or a file).
-extern int inputIsPipe;
-
-// Start-up: decides inputIsPipe; an interactive terminal has its pending input dropped.
+// Start-up: an interactive terminal as standard input has its pending input dropped.
 void setUpConsole();
 
 // The next byte of standard input, waiting for it when none is buffered; -1 once the
@@ -24,8 +21,5 @@ bool inputLineWaiting();
 
 // True once a write to standard output has failed (the reader has gone away).
 bool outputIsGone();
-
-// Drops buffered input and the end-of-input state; tests use it to start afresh.
-void resetInputBuffer();
 
 }  // namespace protocol

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/think.h"
 #include "protocol/commandReader.h"
 #include "protocol/settings.h"
 #include "search/searchHooks.h"
@@ -40,7 +41,7 @@ void appendLine(char* out, std::size_t room, const board::Move* line) {
     }
 }
 
-const char* linePrefix() { return icsMode == 1 ? "whisper" : ""; }
+const char* linePrefix() { return settings.icsMode == 1 ? "whisper" : ""; }
 
 }  // namespace
 
@@ -91,16 +92,16 @@ void printUnknownCommand() { std::printf("Error (unknown command): %s\n", lineBu
 
 void search::printThinking(int score, int depth, const board::Move* line, unsigned elapsedSeconds, unsigned nodes) {
     using namespace protocol;
-    if (postMode == 0) return;
+    if (settings.postMode == 0 || game::thinkSettings.silent) return;
     char text[THINKING_TEXT_SIZE] = "";
-    if (noiseLevel > 3) {
+    if (settings.noiseLevel > 3) {
         // Centipawns and centiseconds; the wide product keeps any score from overflowing.
         auto centipawns = static_cast<int>(static_cast<std::int64_t>(score) * 100 / 256);
         std::snprintf(text, sizeof text, "%3i %7i %8u %12lu  ", depth, centipawns, elapsedSeconds * 100u,
                       static_cast<unsigned long>(nodes));
         appendLine(text, sizeof text, line);
         std::printf("%s %s\n", linePrefix(), text);
-    } else if (noiseLevel == 3) {
+    } else if (settings.noiseLevel == 3) {
         appendLine(text, sizeof text, line);
         std::printf("%s Tamarind: %s, score = %3.2f\n", linePrefix(), text, score / 256.0);
     }
@@ -108,9 +109,9 @@ void search::printThinking(int score, int depth, const board::Move* line, unsign
 
 void search::printResultLine(int score, const board::Move* line) {
     using namespace protocol;
-    if (noiseLevel != 1 && noiseLevel != 2) return;
+    if ((settings.noiseLevel != 1 && settings.noiseLevel != 2) || game::thinkSettings.silent) return;
     char text[THINKING_TEXT_SIZE] = "";
-    if (noiseLevel == 1) {
+    if (settings.noiseLevel == 1) {
         if (line != nullptr && line[0] != board::NO_MOVE) moveToText(line[0], text);
     } else {
         appendLine(text, sizeof text, line);

@@ -1,7 +1,7 @@
 // Everything the engine tells the interface about moves: the two move texts, the
 // "move" reply, the illegal-move and unknown-command replies. The thinking and
 // result lines (search::printThinking, search::printResultLine) are defined here too;
-// they read postMode, noiseLevel and icsMode.
+// they follow the protocol settings and stay silent while game::thinkSettings.silent.
 #pragma once
 
 #include "board/bitboard.h"

@@ -4,36 +4,18 @@
 
 #include <initializer_list>
 
-#include "board/position.h"
 #include "game/think.h"
 #include "search/timeControl.h"
 
 namespace protocol {
 
-int forceMode = 0;
-int editMode = 0;
-std::uint32_t editColour = board::COLOUR_WHITE;
-int xboardMode = 0;
-int ponderEnabled = 1;
-int postMode = 0;
-int noiseLevel = 4;
-int icsMode = 0;
+Settings settings;
 
-void setOutputDefaults() {
-    icsMode = 0;
-    postMode = 0;
-    noiseLevel = 4;
-}
+void resetSettings() { settings = {}; }
 
 void storeDefaultSettings() {
-    game::bookDisabled = 0;
-    game::analyzeMode = 0;
-    game::statMode = 0;
-    forceMode = 0;
-    editMode = 0;
-    editColour = board::COLOUR_WHITE;
-    xboardMode = 0;
-    ponderEnabled = 1;
+    resetSettings();
+    game::thinkSettings = {};
     search::maxDepth = 32;
     search::moveTimeLimit = -1;
     search::suddenDeath = 0;

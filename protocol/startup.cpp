@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "board/attackTables.h"
 #include "board/bitboard.h"
@@ -45,11 +46,12 @@ void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
     board::buildPawnTables();
     eval::aggressiveness = 128;
     search::initHashTable();
-    setOutputDefaults();
     setUpConsole();
     search::buildHistoryBonus();
     fillIoHooks();
-    game::buildBook();
+    // Without its whole book the engine would play differently: it ends, as it
+    // always has, with status -1.
+    if (!game::buildBook()) std::exit(-1);
     search::buildMoveWeight();
     storeDefaultSettings();
     game::newGame();

@@ -76,16 +76,16 @@ TEST_F(BenchTest, everyPositionIsSearchableAndItsCastlingFieldMeansWhatItSays) {
 
 TEST_F(BenchTest, printsOneCountPerPositionAndRepeatsItselfExactly) {
     search::maxDepth = 7;
-    game::statMode = 1;
+    game::thinkSettings.statMode = 1;
     ::testing::internal::CaptureStdout();
     const std::uint64_t first = game::runBench(2);
     const std::string firstOutput = ::testing::internal::GetCapturedStdout();
     // Whatever the game did in between, the bench starts every position afresh.
     game::newGame();
     gametest::playMoves("e2e4 e7e5 g1f3 b8c6 f1b5");
-    game::bookDisabled = 1;
+    game::thinkSettings.bookDisabled = 1;
     game::think();
-    game::bookDisabled = 0;
+    game::thinkSettings.bookDisabled = 0;
     ::testing::internal::CaptureStdout();
     const std::uint64_t second = game::runBench(2);
     const std::string secondOutput = ::testing::internal::GetCapturedStdout();
@@ -105,8 +105,8 @@ TEST_F(BenchTest, printsOneCountPerPositionAndRepeatsItselfExactly) {
     EXPECT_EQ(a[n + 2].rfind("Total time (ms): ", 0), 0u);
     // the settings the bench changes are put back
     EXPECT_EQ(search::maxDepth, 7);
-    EXPECT_EQ(game::statMode, 1);
-    EXPECT_EQ(game::bookDisabled, 0);
+    EXPECT_EQ(game::thinkSettings.statMode, 1);
+    EXPECT_EQ(game::thinkSettings.bookDisabled, 0);
 }
 
 }  // namespace

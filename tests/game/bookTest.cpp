@@ -102,7 +102,7 @@ std::vector<std::uint32_t> drawsFromSeed(std::uint32_t seed, int count) {
 TEST_F(BookTest, shuffleAndChoiceFollowTheSeededDraws) {
     constexpr int SHUFFLE_DRAWS = 295;  // one per child: every node but the root
     for (std::uint32_t seed = 1; seed <= 8; ++seed) {
-        game::buildBook();  // insertion order again: e2-e4 before d2-d4
+        ASSERT_TRUE(game::buildBook());  // insertion order again: e2-e4 before d2-d4
         const std::vector<Move> inserted = continuationOrder();
         ASSERT_EQ(inserted.size(), 2u);
         const std::vector<std::uint32_t> r = drawsFromSeed(seed, SHUFFLE_DRAWS + 1);
@@ -197,11 +197,11 @@ TEST_F(BookTest, thinkAsksTheBookWhilePonderingToo) {
 }
 
 TEST_F(BookTest, thinkSearchesWhenTheBookIsDisabledOrWhileAnalysing) {
-    game::bookDisabled = 1;
+    game::thinkSettings.bookDisabled = 1;
     ASSERT_NE(game::think(), NO_MOVE);
     EXPECT_EQ(search::currentPv.depth, 2);
-    game::bookDisabled = 0;
-    game::analyzeMode = 1;
+    game::thinkSettings.bookDisabled = 0;
+    game::thinkSettings.analyzeMode = 1;
     search::ponderSearch = 1;
     game::think();
     EXPECT_EQ(search::currentPv.depth, 2);

@@ -7,6 +7,7 @@
 #include "eval/prepare.h"
 #include "game/book.h"
 #include "game/newGame.h"
+#include "game/squareText.h"
 #include "game/think.h"
 #include "movegen/legalMoves.h"
 #include "search/hashTable.h"
@@ -37,10 +38,8 @@ void startUpOnce() {
     search::initHashTable();
     search::buildHistoryBonus();
     search::buildMoveWeight();
-    game::buildBook();
+    ASSERT_TRUE(game::buildBook());
 }
-
-board::Square squareFromText(const char* t) { return (8 - (t[1] - '0')) * 8 + (t[0] - 'a'); }
 
 int promotionKind(char c) {
     switch (c) {
@@ -56,7 +55,7 @@ int promotionKind(char c) {
 
 board::Move legalMove(const char* text) {
     eval::prepareEvaluation();  // the generator scores with the prepared tables
-    board::Move m = board::makeMoveWord(squareFromText(text), squareFromText(text + 2), 0, 0,
+    board::Move m = board::makeMoveWord(game::squareFromText(text), game::squareFromText(text + 2), 0, 0,
                                         promotionKind(text[4]), 0);
     return movegen::findLegalMove(m) == 1 ? m : board::NO_MOVE;
 }
@@ -82,9 +81,9 @@ void playMoves(const char* moves) {
 
 void GameTest::SetUp() {
     startUpOnce();
-    game::analyzeMode = 0;
-    game::bookDisabled = 0;
-    game::statMode = 0;
+    game::thinkSettings.analyzeMode = 0;
+    game::thinkSettings.bookDisabled = 0;
+    game::thinkSettings.statMode = 0;
     search::maxDepth = 2;
     search::moveTimeLimit = -1;
     search::suddenDeath = 0;

@@ -58,7 +58,7 @@ TEST_F(ThinkTest, thirdOccurrenceIsAnnouncedAndAMoveStillComes) {
 }
 
 TEST_F(ThinkTest, searchedMoveIsFirstOfTheLineAndTheResultLineShowsIt) {
-    game::bookDisabled = 1;
+    game::thinkSettings.bookDisabled = 1;
     game::fenCommand("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
     const board::Move m = game::think();
     EXPECT_EQ(m, board::makeMoveWord(59, 3, board::ROOK, 0, 0, board::MOVE_NORMAL));  // Rd1-d8 mates
@@ -98,7 +98,7 @@ TEST_P(ReasonTest, refusesOnlyPositionsTheSearchCannotHandle) {
     game::fenCommand(GetParam().fen);
     EXPECT_EQ(game::unsearchableReason() == nullptr, GetParam().searchable);
     if (GetParam().searchable) return;
-    game::bookDisabled = 1;
+    game::thinkSettings.bookDisabled = 1;
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(game::think(), NO_MOVE);
     const std::string output = ::testing::internal::GetCapturedStdout();
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Think, ReasonTest, ::testing::ValuesIn(REASON_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ThinkTest, ponderSearchKeepsItsLineAndAnOwnSearchClearsIt) {
-    game::bookDisabled = 1;
+    game::thinkSettings.bookDisabled = 1;
     search::ponderSearch = 1;
     const int whiteTime = board::whiteSide.timeLeft;
     const board::Move pondered = game::think();
@@ -126,7 +126,7 @@ TEST_F(ThinkTest, ponderSearchKeepsItsLineAndAnOwnSearchClearsIt) {
 }
 
 TEST_F(ThinkTest, analysisLeavesNoPonderLine) {
-    game::analyzeMode = 1;
+    game::thinkSettings.analyzeMode = 1;
     search::ponderSearch = 1;
     game::think();
     EXPECT_EQ(search::ponderLine.moves[0], NO_MOVE);

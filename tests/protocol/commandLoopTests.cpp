@@ -54,13 +54,13 @@ protected:
         search::initHashTable();
         search::buildHistoryBonus();
         fillIoHooks();
-        game::buildBook();
+        ASSERT_TRUE(game::buildBook());
         search::buildMoveWeight();
     }
     void SetUp() override {
         eval::aggressiveness = 128;
         search::setHashSize(1);
-        setOutputDefaults();
+        resetSettings();
         storeDefaultSettings();
         game::newGame();
     }
@@ -78,9 +78,9 @@ const SettingCase SETTING_CASES[] = {
     {"sd 010", &search::maxDepth, 8},
     {"sd 0x10", &search::maxDepth, 16},
     {"sd", &search::maxDepth, 1},
-    {"noise 0", &noiseLevel, 1},
-    {"noise", &noiseLevel, 1},
-    {"noise 7", &noiseLevel, 7},
+    {"noise 0", &settings.noiseLevel, 1},
+    {"noise", &settings.noiseLevel, 1},
+    {"noise 7", &settings.noiseLevel, 7},
     {"st -5", &search::moveTimeLimit, 0},
     {"st", &search::moveTimeLimit, 0},
     {"st 7", &board::whiteSide.timeLeft, 999999},
@@ -109,22 +109,22 @@ const SettingCase SETTING_CASES[] = {
     {"level 40 5\nnew", &board::whiteSide.timeLeft, 300},
     {"brain 0", &search::hashSizeLog, 10},
     {"brain 25", &search::hashSizeLog, 27},
-    {"easy", &ponderEnabled, 0},
-    {"easy\nhard", &ponderEnabled, 1},
-    {"post", &postMode, 1},
-    {"post\nnopost", &postMode, 0},
-    {"stat", &game::statMode, 1},
-    {"ics", &icsMode, 1},
-    {"ics\nnoics", &icsMode, 0},
-    {"fritz", &game::bookDisabled, 1},
-    {"xboard", &xboardMode, 1},
-    {"force", &forceMode, 1},
-    {"force\nnew", &forceMode, 0},
-    {"force\nwhite", &forceMode, 0},
-    {"exit", &forceMode, 0},
-    {"edit", &editMode, 1},
-    {"edit\n.", &editMode, 0},
-    {". ", &editMode, 0},
+    {"easy", &settings.ponderEnabled, 0},
+    {"easy\nhard", &settings.ponderEnabled, 1},
+    {"post", &settings.postMode, 1},
+    {"post\nnopost", &settings.postMode, 0},
+    {"stat", &game::thinkSettings.statMode, 1},
+    {"ics", &settings.icsMode, 1},
+    {"ics\nnoics", &settings.icsMode, 0},
+    {"fritz", &game::thinkSettings.bookDisabled, 1},
+    {"xboard", &settings.xboardMode, 1},
+    {"force", &settings.forceMode, 1},
+    {"force\nnew", &settings.forceMode, 0},
+    {"force\nwhite", &settings.forceMode, 0},
+    {"exit", &settings.forceMode, 0},
+    {"edit", &settings.editMode, 1},
+    {"edit\n.", &settings.editMode, 0},
+    {". ", &settings.editMode, 0},
 };
 
 class SettingTest : public LoopTest, public ::testing::WithParamInterface<SettingCase> {};
@@ -145,11 +145,11 @@ TEST_F(LoopTest, levelWithOneNumberComplainsAndKeepsClocks) {
 
 TEST_F(LoopTest, editColourSwitchesOnlyInEditMode) {
     run("c");
-    EXPECT_EQ(editColour, board::COLOUR_WHITE);
+    EXPECT_EQ(settings.editColour, board::COLOUR_WHITE);
     run("edit\nc");
-    EXPECT_EQ(editColour, board::COLOUR_BLACK);
+    EXPECT_EQ(settings.editColour, board::COLOUR_BLACK);
     run("c");
-    EXPECT_EQ(editColour, board::COLOUR_WHITE);
+    EXPECT_EQ(settings.editColour, board::COLOUR_WHITE);
 }
 
 struct ClockCase {
@@ -167,7 +167,7 @@ constexpr ClockCase CLOCK_CASES[] = {
 
 class ClockTest : public LoopTest, public ::testing::WithParamInterface<ClockCase> {};
 TEST_P(ClockTest, countsMoveAgainstControl) {
-    xboardMode = GetParam().xboard;
+    settings.xboardMode = GetParam().xboard;
     board::SideState* side = board::sideToMove;
     side->controlMoves = 40;
     side->controlTime = 300;
@@ -238,7 +238,7 @@ TEST_F(LoopTest, handedOverSetUpPositionCountsForRepetition) {
 
 TEST_F(LoopTest, editModePlacesReplacesAndRestartsRecord) {
     run("force\ne2e4\ne7e5\nedit\nQd4\nc\nPe4\nxe5\nPi4\n.");
-    EXPECT_EQ(editMode, 0);
+    EXPECT_EQ(settings.editMode, 0);
     EXPECT_EQ(board::board[35], static_cast<std::uint32_t>(board::QUEEN));       // white queen on d4
     EXPECT_EQ(board::board[36], board::PAWN | board::COLOUR_BLACK);               // e4 replaced by a black pawn
     EXPECT_EQ(board::board[28], board::PAWN | board::COLOUR_BLACK);               // "x" removes nothing

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/position.h"
+#include "protocol/commandLoop.h"
 #include "protocol/commandReader.h"
 
 namespace {
@@ -57,6 +58,20 @@ TEST_P(CodeTest, classifiesFirstWord) {
     EXPECT_EQ(classifyLine(), GetParam().code) << '"' << GetParam().line << '"';
 }
 INSTANTIATE_TEST_SUITE_P(Words, CodeTest, ::testing::ValuesIn(CODE_CASES));
+
+// A word given to two rows, or one that a comment or the move parser would take
+// first, leaves a row that no line can reach.
+TEST(CommandTableTest, everyWordReachesItsOwnRow) {
+    for (int i = 0; i < commandTableSize; ++i) {
+        const CommandRow& row = commandTable[i];
+        EXPECT_EQ(commandRowOfCode(row.code), &row) << row.code;
+        if (row.word == nullptr) continue;
+        setLine((std::string(row.word) + " 1").c_str());
+        EXPECT_EQ(classifyLine(), row.code) << row.word;
+    }
+    EXPECT_EQ(commandRowOfCode(0), nullptr);
+    EXPECT_EQ(commandRowOfCode(commandTableSize + 1), nullptr);
+}
 
 struct IntegerCase {
     const char* line;

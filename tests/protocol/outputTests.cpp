@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/bitboard.h"
+#include "game/think.h"
 #include "protocol/commandReader.h"
 #include "protocol/output.h"
 #include "protocol/settings.h"
@@ -85,9 +86,9 @@ const LineCase LINE_CASES[] = {
 class LineTest : public ::testing::TestWithParam<LineCase> {};
 TEST_P(LineTest, printsByNoiseLevel) {
     const LineCase& c = GetParam();
-    postMode = c.post;
-    noiseLevel = c.noise;
-    icsMode = c.ics;
+    settings.postMode = c.post;
+    settings.noiseLevel = c.noise;
+    settings.icsMode = c.ics;
     const board::Move line[] = {makeMoveWord(52, 36, board::PAWN, 0, 0, 1), makeMoveWord(12, 28, board::PAWN, 0, 0, 1),
                                 board::NO_MOVE};
     testing::internal::CaptureStdout();
@@ -96,9 +97,25 @@ TEST_P(LineTest, printsByNoiseLevel) {
     else
         search::printResultLine(c.score, line);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.expected);
-    setOutputDefaults();
+    resetSettings();
 }
 INSTANTIATE_TEST_SUITE_P(Settings, LineTest, ::testing::ValuesIn(LINE_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// The bench silences the think cycle without touching what the protocol asked for.
+TEST(SilentOutputTest, silencesThinkingAndResultLinesAtEveryNoiseLevel) {
+    const board::Move line[] = {makeMoveWord(52, 36, board::PAWN, 0, 0, 1), board::NO_MOVE};
+    game::thinkSettings.silent = true;
+    settings.postMode = 1;
+    testing::internal::CaptureStdout();
+    for (int noise : {1, 2, 3, 4}) {
+        settings.noiseLevel = noise;
+        search::printThinking(25, 5, line, 7, 1234);
+        search::printResultLine(25, line);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    game::thinkSettings.silent = false;
+    resetSettings();
+}
 
 }  // namespace
