@@ -78,7 +78,7 @@ board::Move think() {
     }
 
     search::inCheck[1] = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
-    movegen::legalRootMoves();
+    movegen::legalRootMoves(1);
 
     // game end
     if (movegen::plyMoveCount[1] == 0) {

@@ -1,16 +1,15 @@
 // The ordered move generators. Every move is written with its primary score (kind of
 // move and a guess at its exchange result, from the opponent's attack sets that the
-// last evaluate() left) and its secondary key (history value or piece-square gain).
+// last evaluate() or computeAttackSets() left) and its secondary key (history value
+// or piece-square gain).
 // Sets are walked with firstSquare, so squares and targets come in descending order.
 #include "movegen/generate.h"
 
 #include <cstdint>
 
 #include "board/attackTables.h"
-#include "eval/evaluate.h"
 #include "movegen/attacks.h"
 #include "movegen/moveList.h"
-#include "search/ordering.h"
 
 namespace movegen {
 
@@ -80,8 +79,8 @@ int pstGain(int kind, Square from, Square to) {
 // A quiet move that once caused a cut-off keeps its history value; the others sort
 // below all of them by piece-square gain.
 int historyOrPst(int kind, Square from, Square to) {
-    const int* history = isWhite(sideToMove) ? search::historyWhite : search::historyBlack;
-    const int value = history[from * 64 + to];
+    const int* table = isWhite(sideToMove) ? history.white : history.black;
+    const int value = table[from * 64 + to];
     return value != 0 ? value : pstGain(kind, from, to) + QUIET_BASE;
 }
 
@@ -346,7 +345,7 @@ void generateEvasions(int p) {
 }
 
 void generateMoves(int p) {
-    eval::evaluate();
+    computeAttackSets();
     const Square king = sideToMove->kingSquare;
     if (onBoard(king) && attackedBy(opponent->allAttacks, king)) {
         generateEvasions(p);

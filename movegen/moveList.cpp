@@ -7,5 +7,6 @@ board::Move plyMoves[board::MAX_PLY][MAX_MOVES];
 int plyScores[board::MAX_PLY][MAX_MOVES];
 int plyTiebreaks[board::MAX_PLY][MAX_MOVES];
 int plyMoveCount[board::MAX_PLY];
+HistoryTables history;
 
 }  // namespace movegen

@@ -157,7 +157,7 @@ void placePiece() {
 // ponder search follows to do it.
 void announceGameEnd() {
     search::searchPly = 1;
-    movegen::legalRootMoves();
+    movegen::legalRootMoves(1);
     if (movegen::plyMoveCount[1] != 0) return;
     if (movegen::isAttacked(board::opponent, board::sideToMove->kingSquare) != 0)
         std::fputs(board::opponent == &board::whiteSide ? "1-0 {white mates}\n" : "0-1 {black mates}\n", stdout);

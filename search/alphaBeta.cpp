@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "eval/evaluate.h"
 #include "movegen/attacks.h"
+#include "movegen/moveList.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/searchState.h"
@@ -46,7 +47,7 @@ int nullMoveReduction(int depth, bool inNullSearch) {
 // Saturates: a long iteration must not carry an entry past the 32-bit range.
 void addHistoryBonus(Move m, int depth) {
     int bonus = historyBonus[depth < 31 ? depth : 31];
-    int* table = board::sideToMove->colourBit == board::COLOUR_WHITE ? historyWhite : historyBlack;
+    int* table = board::sideToMove->colourBit == board::COLOUR_WHITE ? movegen::history.white : movegen::history.black;
     int& entry = table[board::moveFrom(m) * 64 + board::moveTo(m)];
     entry = entry > INT_MAX - bonus ? INT_MAX : entry + bonus;
 }

@@ -1,6 +1,5 @@
 // Move ordering: the staged picker of alphaBeta, the selection step, killers and
-// history. The move generators' tests link this file (they read the history tables),
-// so it leans only on the search state and movegen/.
+// the upkeep of movegen's history tables.
 #include "search/ordering.h"
 
 #include <cstdint>
@@ -62,8 +61,6 @@ bool killerFits(const Killer& killer, int p) {
 
 Killer killerA[board::MAX_PLY];
 Killer killerB[board::MAX_PLY];
-int historyWhite[4096] = {};
-int historyBlack[4096] = {};
 int historyBonus[32] = {};
 int pickStage[board::MAX_PLY] = {};
 int pickIndex[board::MAX_PLY] = {};
@@ -211,11 +208,11 @@ void clearKillers() {
 void scaleHistory() {
     int largest = 1;
     for (int i = 0; i < 4096; ++i) {
-        if (historyWhite[i] > largest) largest = historyWhite[i];
-        if (historyBlack[i] > largest) largest = historyBlack[i];
+        if (movegen::history.white[i] > largest) largest = movegen::history.white[i];
+        if (movegen::history.black[i] > largest) largest = movegen::history.black[i];
     }
     if (largest <= HISTORY_SCALE_LIMIT) return;
-    for (int* table : {historyWhite, historyBlack}) {
+    for (int* table : {movegen::history.white, movegen::history.black}) {
         for (int i = 0; i < 4096; ++i) {
             int h = table[i];
             // 64-bit product: the same quotient, and no overflow for any entry.
@@ -228,8 +225,8 @@ void scaleHistory() {
 
 void clearHistory() {
     for (int i = 0; i < 4096; ++i) {
-        historyWhite[i] = 0;
-        historyBlack[i] = 0;
+        movegen::history.white[i] = 0;
+        movegen::history.black[i] = 0;
     }
 }
 

@@ -1,5 +1,5 @@
 // Move ordering: the staged picker, the selection step shared with quiescence and
-// the root, the killer slots and the two history tables.
+// the root, the killer slots, and the upkeep of movegen's two history tables.
 #pragma once
 
 #include "board/bitboard.h"
@@ -13,8 +13,6 @@ struct Killer {
 
 extern Killer killerA[board::MAX_PLY];
 extern Killer killerB[board::MAX_PLY];
-extern int historyWhite[4096];
-extern int historyBlack[4096];
 extern int historyBonus[32];  // by remaining depth
 extern int pickStage[board::MAX_PLY];
 extern int pickIndex[board::MAX_PLY];

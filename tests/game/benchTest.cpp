@@ -53,7 +53,7 @@ TEST_F(BenchTest, everyPositionIsSearchableAndItsCastlingFieldMeansWhatItSays) {
         EXPECT_EQ(game::unsearchableReason(), nullptr) << fen;
         eval::prepareEvaluation();
         search::searchPly = 1;
-        movegen::legalRootMoves();
+        movegen::legalRootMoves(1);
         EXPECT_GT(movegen::plyMoveCount[1], 0) << fen;
 
         const char* castling = std::strchr(std::strchr(fen, ' ') + 1, ' ') + 1;

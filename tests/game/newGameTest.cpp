@@ -7,6 +7,7 @@
 #include "gameFixture.h"
 #include "movegen/attacks.h"
 #include "search/hashTable.h"
+#include "movegen/moveList.h"
 #include "search/ordering.h"
 #include "search/timeControl.h"
 
@@ -110,14 +111,14 @@ TEST_F(NewGameTest, oldGameMarksAreRestoredBeforeThePositionIsReplaced) {
 TEST_F(NewGameTest, fenCommandWipesThePerPositionSearchState) {
     search::killerA[3].move = 0x0C1C2000u;
     search::killerA[3].hits = 5;
-    search::historyWhite[100] = 9;
-    search::historyBlack[200] = 9;
+    movegen::history.white[100] = 9;
+    movegen::history.black[200] = 9;
     search::ponderLine.moves[0] = 0x0C1C2000u;
     search::ponderLine.depth = 4;
     game::fenCommand("4k3/8/8/8/8/8/4P3/4K3 b - - 0 1");
     EXPECT_EQ(search::killerA[3].move, board::NO_MOVE);
-    EXPECT_EQ(search::historyWhite[100], 0);
-    EXPECT_EQ(search::historyBlack[200], 0);
+    EXPECT_EQ(movegen::history.white[100], 0);
+    EXPECT_EQ(movegen::history.black[200], 0);
     EXPECT_EQ(search::ponderLine.moves[0], board::NO_MOVE);
     EXPECT_EQ(search::ponderLine.depth, 0);
     EXPECT_EQ(search::gameKeys[1], static_cast<std::uint32_t>(search::positionKey()));

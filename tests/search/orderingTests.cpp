@@ -194,11 +194,11 @@ class ScaleHistoryTest : public ::testing::TestWithParam<ScaleCase> {};
 TEST_P(ScaleHistoryTest, scalesWithoutOverflow) {
     const ScaleCase& c = GetParam();
     search::clearHistory();
-    search::historyBlack[7] = c.largest;
-    search::historyWhite[3] = c.other;
+    movegen::history.black[7] = c.largest;
+    movegen::history.white[3] = c.other;
     search::scaleHistory();
-    EXPECT_EQ(search::historyBlack[7], c.largestAfter);
-    EXPECT_EQ(search::historyWhite[3], c.otherAfter);
+    EXPECT_EQ(movegen::history.black[7], c.largestAfter);
+    EXPECT_EQ(movegen::history.white[3], c.otherAfter);
     search::clearHistory();
 }
 

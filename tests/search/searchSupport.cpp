@@ -79,7 +79,7 @@ void prepareRoot() {
     search::currentPv = search::PvRecord{};
     search::searchPly = 1;
     search::inCheck[1] = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
-    movegen::legalRootMoves();
+    movegen::legalRootMoves(1);
     const board::Bitboard pawns = board::whiteSide.pieceSet[board::PAWN] | board::blackSide.pieceSet[board::PAWN];
     search::materialCount = board::countSquares(pawns) + board::whiteSide.pieceUnits + board::blackSide.pieceUnits;
     eval::prepareEvaluation();
