@@ -102,11 +102,11 @@ SavedSettings saveSettings() {
     s.bookDisabled = bookDisabled;
     s.analyzeMode = analyzeMode;
     s.statMode = statMode;
-    s.maxDepth = search::maxDepth;
-    s.moveTimeLimit = search::moveTimeLimit;
-    s.suddenDeath = search::suddenDeath;
-    s.ponderSearch = search::ponderSearch;
-    s.pollingEnabled = search::pollingEnabled;
+    s.maxDepth = search::limits.maxDepth;
+    s.moveTimeLimit = search::limits.moveTimeLimit;
+    s.suddenDeath = search::limits.suddenDeath;
+    s.ponderSearch = search::limits.ponderSearch;
+    s.pollingEnabled = search::limits.pollingEnabled;
     s.postMode = protocol::postMode;
     s.noiseLevel = protocol::noiseLevel;
     s.aggressiveness = eval::aggressiveness;
@@ -120,11 +120,11 @@ void restoreSettings(const SavedSettings& s) {
     bookDisabled = s.bookDisabled;
     analyzeMode = s.analyzeMode;
     statMode = s.statMode;
-    search::maxDepth = s.maxDepth;
-    search::moveTimeLimit = s.moveTimeLimit;
-    search::suddenDeath = s.suddenDeath;
-    search::ponderSearch = s.ponderSearch;
-    search::pollingEnabled = s.pollingEnabled;
+    search::limits.maxDepth = s.maxDepth;
+    search::limits.moveTimeLimit = s.moveTimeLimit;
+    search::limits.suddenDeath = s.suddenDeath;
+    search::limits.ponderSearch = s.ponderSearch;
+    search::limits.pollingEnabled = s.pollingEnabled;
     protocol::postMode = s.postMode;
     protocol::noiseLevel = s.noiseLevel;
     eval::aggressiveness = s.aggressiveness;
@@ -166,11 +166,11 @@ std::uint64_t runBench(int depth) {
     bookDisabled = 1;
     analyzeMode = 0;
     statMode = 0;
-    search::maxDepth = depth;
-    search::moveTimeLimit = -1;
-    search::suddenDeath = 0;
-    search::ponderSearch = 0;
-    search::pollingEnabled = false;
+    search::limits.maxDepth = depth;
+    search::limits.moveTimeLimit = -1;
+    search::limits.suddenDeath = 0;
+    search::limits.ponderSearch = 0;
+    search::limits.pollingEnabled = false;
     protocol::postMode = 0;
     protocol::noiseLevel = 4;  // no result lines
     eval::aggressiveness = 128;
@@ -180,9 +180,9 @@ std::uint64_t runBench(int depth) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < benchPositionCount; ++i) {
         setUpBenchPosition(benchPositions[i]);
-        const std::uint64_t before = search::totalNodes64;
+        const std::uint64_t before = search::info.totalNodes64;
         think();
-        const std::uint64_t nodes = search::totalNodes64 - before;
+        const std::uint64_t nodes = search::info.totalNodes64 - before;
         total += nodes;
         std::printf("%d/%d: %" PRIu64 "\n", i + 1, benchPositionCount, nodes);
     }

@@ -65,11 +65,11 @@ const char* unsearchableReason() {
 }
 
 board::Move think() {
-    search::searchStartTime = search::currentSeconds();
+    search::timing.startTime = search::currentSeconds();
     search::currentPv.score = 0;
     search::currentPv.depth = 0;
     search::currentPv.moves[0] = NO_MOVE;
-    search::searchPly = 1;
+    search::info.ply = 1;
 
     const char* reason = unsearchableReason();
     if (reason != nullptr) {
@@ -77,12 +77,12 @@ board::Move think() {
         return NO_MOVE;
     }
 
-    search::inCheck[1] = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
+    search::frames[1].inCheck = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
     movegen::legalRootMoves(1);
 
     // game end
     if (movegen::plyMoveCount[1] == 0) {
-        if (search::inCheck[1] != 0) {
+        if (search::frames[1].inCheck != 0) {
             std::fputs(board::opponent == &board::whiteSide ? "1-0 {white mates}\n" : "0-1 {black mates}\n", stdout);
         } else {
             std::fputs("1/2-1/2 {stalemate}\n", stdout);
@@ -107,30 +107,30 @@ board::Move think() {
     }
 
     // root preparation
-    search::materialCount = countMaterial();
+    search::info.materialCount = countMaterial();
     eval::prepareEvaluation();
     search::orderRootMoves();
     search::allocateTime();
 
-    search::pollInterval = 600;
-    search::nodeCount = 1;
-    search::abortSearch = 0;
+    search::info.pollInterval = 600;
+    search::info.nodeCount = 1;
+    search::info.abortSearch = 0;
     search::iterativeDeepening();
 
     // A ponder result is credited to the next own search only if the opponent plays
     // its first move; an own search or an analysis leaves nothing to credit.
     const int elapsed = search::elapsedSeconds();
-    if (search::ponderSearch != 0 && analyzeMode == 0) {
+    if (search::limits.ponderSearch != 0 && analyzeMode == 0) {
         search::keepPonderLine(elapsed);
     } else {
         search::clearPonderLine();
     }
 
     // clock charge and statistics
-    if (search::ponderSearch == 0) {
+    if (search::limits.ponderSearch == 0) {
         search::chargeClock(elapsed);
         if (statMode == 1 && elapsed > 0) {
-            const unsigned long nodes = search::nodeCount;
+            const unsigned long nodes = search::info.nodeCount;
             std::printf("\nnodes searched = %lu, speed = %lunps\n", nodes,
                         nodes / static_cast<unsigned long>(static_cast<unsigned>(elapsed)));
         }

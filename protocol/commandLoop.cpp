@@ -64,7 +64,7 @@ bool refuseFullRecord() {
 // think with the given search kind. The saved slots that the search's own nodes
 // left above the game ply are dropped, so no later restore writes them back.
 Move runThink(int ponderSearch) {
-    search::ponderSearch = ponderSearch;
+    search::limits.ponderSearch = ponderSearch;
     Move m = game::think();
     search::hashDropSearchSaves();
     return m;
@@ -85,8 +85,7 @@ void playGameMove(Move m) {
 // One take-back step. The clock is not given back.
 void takeBackOneMove() {
     if (board::ply <= 1) return;
-    board::swapSides();
-    board::unmakeMove(board::moveHistory[board::ply - 1]);
+    board::takeBackMove(board::moveHistory[board::ply - 1]);
     ++board::sideToMove->movesToGo;
     search::hashRestoreSlot();
 }
@@ -156,7 +155,7 @@ void placePiece() {
 // Announces the end of the game that the engine's own move brought about, when no
 // ponder search follows to do it.
 void announceGameEnd() {
-    search::searchPly = 1;
+    search::info.ply = 1;
     movegen::legalRootMoves(1);
     if (movegen::plyMoveCount[1] != 0) return;
     if (movegen::isAttacked(board::opponent, board::sideToMove->kingSquare) != 0)
@@ -326,7 +325,7 @@ void executeOneCommand(int code) {
             noiseLevel = level <= 0 ? 1 : level;
             break;
         }
-        case CMD_DEPTH: search::maxDepth = clampInt(readIntArgument(), 1, 32); break;
+        case CMD_DEPTH: search::limits.maxDepth = clampInt(readIntArgument(), 1, 32); break;
         case CMD_MOVE_TIME: {
             int seconds = readIntArgument();
             if (seconds < 0) seconds = 0;
@@ -336,8 +335,8 @@ void executeOneCommand(int code) {
                 side->timeLeft = 999999;
                 side->controlTime = 999999;
             }
-            search::moveTimeLimit = seconds;
-            search::suddenDeath = 0;
+            search::limits.moveTimeLimit = seconds;
+            search::limits.suddenDeath = 0;
             break;
         }
         case CMD_EXECUTE: {

@@ -309,7 +309,7 @@ void readLevel() {
     minutes = clampInt(minutes, 0, LEVEL_TIME_LIMIT);
     seconds = clampInt(seconds, 0, LEVEL_TIME_LIMIT);
     increment = clampInt(increment, 0, LEVEL_TIME_LIMIT);
-    search::suddenDeath = moves <= 0 ? 1 : 0;
+    search::limits.suddenDeath = moves <= 0 ? 1 : 0;
     int baseTime = 60 * minutes + seconds;
     if (baseTime <= 0) baseTime = 10;
     for (board::SideState* side : {board::sideToMove, board::opponent}) {

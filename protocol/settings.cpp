@@ -34,9 +34,9 @@ void storeDefaultSettings() {
     editColour = board::COLOUR_WHITE;
     xboardMode = 0;
     ponderEnabled = 1;
-    search::maxDepth = 32;
-    search::moveTimeLimit = -1;
-    search::suddenDeath = 0;
+    search::limits.maxDepth = 32;
+    search::limits.moveTimeLimit = -1;
+    search::limits.suddenDeath = 0;
     board::whiteSide.controlMoves = 61;
     board::blackSide.controlMoves = 60;
     for (board::SideState* side : {&board::whiteSide, &board::blackSide}) {

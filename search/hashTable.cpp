@@ -223,15 +223,13 @@ void hashRemarkGamePositions() {
            board::moveHistory[board::ply - 1] != board::NO_MOVE) {
         board::Move m = board::moveHistory[board::ply - 1];
         takenBack[count++] = m;
-        board::swapSides();
-        board::unmakeMove(m);
+        board::takeBackMove(m);
     }
     recordGameKey();
     while (count > 0) {
         board::Move m = takenBack[--count];
         hashMarkInProgress(GAME_MARK_DEPTH);
-        board::makeMove(m);
-        board::swapSides();
+        board::playMove(m);
         recordGameKey();
     }
 }

@@ -1,6 +1,6 @@
-// Time control: the budget and hard limit of a search, the stop test between
-// iterations and the input poll inside it. Also the search-limit settings that the
-// command loop writes (maxDepth, moveTimeLimit, suddenDeath, ponderSearch).
+// Time control: the budget and hard limit of a search (timing), the stop test between
+// iterations and the input poll inside it. Also the search limits that the command
+// loop writes (limits: maxDepth, moveTimeLimit, suddenDeath, ponderSearch, polling).
 #pragma once
 
 #include <cstdint>
@@ -9,27 +9,39 @@
 
 namespace search {
 
-extern int maxDepth;       // 1..32
-extern int moveTimeLimit;  // seconds per move; -1 (compared unsigned) never limits
-extern int suddenDeath;
-extern int ponderSearch;  // 1 while pondering or analysing
+// What the user asked of the searches (the command loop and the bench write it).
+struct SearchLimits {
+    int maxDepth = 32;        // 1..32
+    int moveTimeLimit = -1;   // seconds per move; -1 (compared unsigned) never limits
+    int suddenDeath = 0;
+    int ponderSearch = 0;     // 1 while pondering or analysing
+    // When false (bench, tests) the poll never looks at input and no time limit applies.
+    bool pollingEnabled = true;
+};
+
+// The time of one search: its start, budget and hard limit, and the ponder line
+// (with its duration) that the next own search may be credited with.
+struct TimeBudget {
+    std::int64_t startTime = 0;  // whole seconds of a monotonic clock
+    int budget = 0;
+    int hardLimit = 0;
+    PvRecord ponderLine;
+    int ponderSeconds = 0;
+};
+
+extern SearchLimits limits;
+extern TimeBudget timing;
+// Weight of each game move in the budget; built once by search::init.
 extern int moveWeight[500];
-extern int timeBudget;
-extern int hardTimeLimit;
-extern std::int64_t searchStartTime;  // whole seconds of a monotonic clock
-extern PvRecord ponderLine;
-extern int ponderSeconds;
-// When false (bench, tests) the poll never looks at input and no time limit applies.
-extern bool pollingEnabled;
 
 void buildMoveWeight();
 // Whole seconds of a monotonic clock.
 std::int64_t currentSeconds();
-// Whole seconds since searchStartTime, never negative.
+// Whole seconds since timing.startTime, never negative.
 int elapsedSeconds();
-// Sets timeBudget and hardTimeLimit for sideToMove (sudden death also its movesToGo).
+// Sets timing.budget and timing.hardLimit for sideToMove (sudden death also its movesToGo).
 void allocateTime();
-// Sets abortSearch when input waits or the hard limit is reached (not at depth 1 or 2).
+// Sets info.abortSearch when input waits or the hard limit is reached (not at depth 1 or 2).
 void pollInput();
 // The node counters of alphaBeta and quiesce ran out: restart the countdown and poll.
 void pollCountdownExpired();

@@ -85,11 +85,11 @@ void GameTest::SetUp() {
     game::analyzeMode = 0;
     game::bookDisabled = 0;
     game::statMode = 0;
-    search::maxDepth = 2;
-    search::moveTimeLimit = -1;
-    search::suddenDeath = 0;
-    search::ponderSearch = 0;
-    search::pollingEnabled = false;
+    search::limits.maxDepth = 2;
+    search::limits.moveTimeLimit = -1;
+    search::limits.suddenDeath = 0;
+    search::limits.ponderSearch = 0;
+    search::limits.pollingEnabled = false;
     for (board::SideState* side : {&board::whiteSide, &board::blackSide}) {
         side->controlTime = 300;
         side->increment = 0;
@@ -101,6 +101,6 @@ void GameTest::SetUp() {
     resultLines = {};
 }
 
-void GameTest::TearDown() { search::ponderSearch = 0; }
+void GameTest::TearDown() { search::limits.ponderSearch = 0; }
 
 }  // namespace gametest

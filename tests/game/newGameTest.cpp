@@ -109,18 +109,18 @@ TEST_F(NewGameTest, oldGameMarksAreRestoredBeforeThePositionIsReplaced) {
 }
 
 TEST_F(NewGameTest, fenCommandWipesThePerPositionSearchState) {
-    search::killerA[3].move = 0x0C1C2000u;
-    search::killerA[3].hits = 5;
+    search::frames[3].killerA.move = 0x0C1C2000u;
+    search::frames[3].killerA.hits = 5;
     movegen::history.white[100] = 9;
     movegen::history.black[200] = 9;
-    search::ponderLine.moves[0] = 0x0C1C2000u;
-    search::ponderLine.depth = 4;
+    search::timing.ponderLine.moves[0] = 0x0C1C2000u;
+    search::timing.ponderLine.depth = 4;
     game::fenCommand("4k3/8/8/8/8/8/4P3/4K3 b - - 0 1");
-    EXPECT_EQ(search::killerA[3].move, board::NO_MOVE);
+    EXPECT_EQ(search::frames[3].killerA.move, board::NO_MOVE);
     EXPECT_EQ(movegen::history.white[100], 0);
     EXPECT_EQ(movegen::history.black[200], 0);
-    EXPECT_EQ(search::ponderLine.moves[0], board::NO_MOVE);
-    EXPECT_EQ(search::ponderLine.depth, 0);
+    EXPECT_EQ(search::timing.ponderLine.moves[0], board::NO_MOVE);
+    EXPECT_EQ(search::timing.ponderLine.depth, 0);
     EXPECT_EQ(search::gameKeys[1], static_cast<std::uint32_t>(search::positionKey()));
     EXPECT_EQ(board::ply, 1);
     EXPECT_EQ(board::sideToMove, &blackSide);

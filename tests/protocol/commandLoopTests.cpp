@@ -73,19 +73,19 @@ struct SettingCase {
 };
 
 const SettingCase SETTING_CASES[] = {
-    {"sd 0", &search::maxDepth, 1},
-    {"sd 99", &search::maxDepth, 32},
-    {"sd 010", &search::maxDepth, 8},
-    {"sd 0x10", &search::maxDepth, 16},
-    {"sd", &search::maxDepth, 1},
+    {"sd 0", &search::limits.maxDepth, 1},
+    {"sd 99", &search::limits.maxDepth, 32},
+    {"sd 010", &search::limits.maxDepth, 8},
+    {"sd 0x10", &search::limits.maxDepth, 16},
+    {"sd", &search::limits.maxDepth, 1},
     {"noise 0", &noiseLevel, 1},
     {"noise", &noiseLevel, 1},
     {"noise 7", &noiseLevel, 7},
-    {"st -5", &search::moveTimeLimit, 0},
-    {"st", &search::moveTimeLimit, 0},
+    {"st -5", &search::limits.moveTimeLimit, 0},
+    {"st", &search::limits.moveTimeLimit, 0},
     {"st 7", &board::whiteSide.timeLeft, 999999},
     {"st 7", &board::blackSide.movesToGo, 1},
-    {"level 40 5\nst 7", &search::suddenDeath, 0},
+    {"level 40 5\nst 7", &search::limits.suddenDeath, 0},
     {"aggressive", &eval::aggressiveness, -100},
     {"aggressive default", &eval::aggressiveness, 128},
     {"aggressive 500", &eval::aggressiveness, 100},
@@ -100,7 +100,7 @@ const SettingCase SETTING_CASES[] = {
     {"level 40 5:30 0", &board::blackSide.timeLeft, 330},
     {"level 40 5:30 2", &board::blackSide.increment, 2},
     {"level 0 2 12", &board::blackSide.increment, 12},
-    {"level 0 2 12", &search::suddenDeath, 1},
+    {"level 0 2 12", &search::limits.suddenDeath, 1},
     {"level 40 5", &board::whiteSide.movesToGo, 40},
     {"level 40 5 -3", &board::whiteSide.increment, 0},
     {"level 40", &board::whiteSide.controlTime, 300},
@@ -140,7 +140,7 @@ TEST_F(LoopTest, levelWithOneNumberComplainsAndKeepsClocks) {
     EXPECT_EQ(runCaptured("level 40"), "error: missing argument.\n");
     EXPECT_EQ(board::whiteSide.controlMoves, 61);
     EXPECT_EQ(board::blackSide.controlMoves, 60);
-    EXPECT_EQ(search::suddenDeath, 0);
+    EXPECT_EQ(search::limits.suddenDeath, 0);
 }
 
 TEST_F(LoopTest, editColourSwitchesOnlyInEditMode) {

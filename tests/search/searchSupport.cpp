@@ -55,15 +55,15 @@ void setUpFen(const char* fen) {
     search::clearKillers();
     search::clearHistory();
     search::clearPonderLine();
-    search::maxDepth = 32;
-    search::moveTimeLimit = -1;
-    search::suddenDeath = 0;
-    search::ponderSearch = 0;
-    search::pollingEnabled = false;
-    search::abortSearch = 0;
-    search::searchPly = 1;
-    search::threatCount[0] = 0;
-    search::threatCount[1] = 0;
+    search::limits.maxDepth = 32;
+    search::limits.moveTimeLimit = -1;
+    search::limits.suddenDeath = 0;
+    search::limits.ponderSearch = 0;
+    search::limits.pollingEnabled = false;
+    search::info.abortSearch = 0;
+    search::info.ply = 1;
+    search::frames[0].threatCount = 0;
+    search::frames[1].threatCount = 0;
     inputWaiting = false;
     thinkingLines.clear();
     board::sideToMove = &board::whiteSide;
@@ -75,23 +75,23 @@ void setUpFen(const char* fen) {
 }
 
 void prepareRoot() {
-    search::searchStartTime = search::currentSeconds();
+    search::timing.startTime = search::currentSeconds();
     search::currentPv = search::PvRecord{};
-    search::searchPly = 1;
-    search::inCheck[1] = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
+    search::info.ply = 1;
+    search::frames[1].inCheck = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
     movegen::legalRootMoves(1);
     const board::Bitboard pawns = board::whiteSide.pieceSet[board::PAWN] | board::blackSide.pieceSet[board::PAWN];
-    search::materialCount = board::countSquares(pawns) + board::whiteSide.pieceUnits + board::blackSide.pieceUnits;
+    search::info.materialCount = board::countSquares(pawns) + board::whiteSide.pieceUnits + board::blackSide.pieceUnits;
     eval::prepareEvaluation();
     search::orderRootMoves();
     search::allocateTime();
-    search::pollInterval = 600;
-    search::nodeCount = 1;
-    search::abortSearch = 0;
+    search::info.pollInterval = 600;
+    search::info.nodeCount = 1;
+    search::info.abortSearch = 0;
 }
 
 void searchToDepth(int depth) {
-    search::maxDepth = depth;
+    search::limits.maxDepth = depth;
     prepareRoot();
     search::iterativeDeepening();
 }
