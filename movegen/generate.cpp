@@ -5,6 +5,7 @@
 // Sets are walked with firstSquare, so squares and targets come in descending order.
 #include "movegen/generate.h"
 
+#include <cassert>
 #include <cstdint>
 
 #include "board/attackTables.h"
@@ -40,7 +41,7 @@ constexpr Bitboard BLACK_START_RANK = 0x00FF000000000000ULL;  // rank 7
 
 bool isWhite(const SideState* side) { return side->colourBit == COLOUR_WHITE; }
 bool onBoard(Square s) { return s >= 0 && s < 64; }
-bool validPly(int p) { return p >= 0 && p < MAX_PLY; }
+[[maybe_unused]] bool validPly(int p) { return p >= 0 && p < MAX_PLY; }
 
 Square popFirst(Bitboard& set) {
     const Square s = firstSquare(set);
@@ -214,7 +215,7 @@ void addCastling(int p, int& count) {
 }  // namespace
 
 void generateCaptures(int p) {
-    if (!validPly(p)) return;
+    assert(validPly(p));
     const SideState* us = sideToMove;
     const Bitboard enemies = opponent->pieces;
     const Bitboard pawns = us->pieceSet[PAWN];
@@ -251,7 +252,7 @@ void generateCaptures(int p) {
 }
 
 void generateQuietMoves(int p) {
-    if (!validPly(p)) return;
+    assert(validPly(p));
     const SideState* us = sideToMove;
     const Bitboard empty = ~occupied;
     const Bitboard pawns = us->pieceSet[PAWN];
@@ -287,7 +288,7 @@ void generateQuietMoves(int p) {
 }
 
 void generateEvasions(int p) {
-    if (!validPly(p)) return;
+    assert(validPly(p));
     const SideState* us = sideToMove;
     const SideState* them = opponent;
     const Square king = us->kingSquare;

@@ -1,5 +1,7 @@
-// The per-ply move lists: the only definitions.
+// The per-ply move lists and the history tables: the only definitions; movegen's init.
 #include "movegen/moveList.h"
+
+#include "movegen/init.h"
 
 namespace movegen {
 
@@ -8,5 +10,7 @@ int plyScores[board::MAX_PLY][MAX_MOVES];
 int plyTiebreaks[board::MAX_PLY][MAX_MOVES];
 int plyMoveCount[board::MAX_PLY];
 HistoryTables history;
+
+board::InitReport init() { return board::init(); }
 
 }  // namespace movegen

@@ -23,6 +23,7 @@
 #include "protocol/console.h"
 #include "protocol/output.h"
 #include "protocol/settings.h"
+#include "protocol/startup.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/searchState.h"
@@ -96,26 +97,12 @@ void takeBackOneMove() {
 // without a move being played), where a take-back would unmake a move of another
 // position.
 void restartGameRecord() {
-    search::hashRestoreGameMarks();  // found through the old record, so first
     board::Bitboard pieceSets[2][7] = {};
-    board::SideState* sides[2] = {&board::whiteSide, &board::blackSide};
-    for (int c = 0; c < 2; ++c)
-        for (int kind = board::PAWN; kind <= board::KING; ++kind) pieceSets[c][kind] = sides[c]->pieceSet[kind];
-    board::clearPosition();
-    for (int c = 0; c < 2; ++c) {
-        for (int kind = board::PAWN; kind <= board::KING; ++kind) {
-            for (board::Bitboard set = pieceSets[c][kind]; set != 0;) {
-                board::Square s = board::firstSquare(set);
-                board::putPiece(sides[c], s, kind);
-                set &= ~board::squareMask[s];
-            }
-        }
+    for (int kind = board::PAWN; kind <= board::KING; ++kind) {
+        pieceSets[0][kind] = board::whiteSide.pieceSet[kind];
+        pieceSets[1][kind] = board::blackSide.pieceSet[kind];
     }
-    board::recomputeMovedFlags();
-    search::clearKillers();
-    search::clearHistory();
-    search::recordGameKey();
-    search::clearPonderLine();
+    game::resetForNewPosition([&pieceSets] { board::setUpPieces(pieceSets[0], pieceSets[1]); });
 }
 
 // "white" and "black": the named side moves, the engine plays the other.
@@ -312,8 +299,7 @@ void executeOneCommand(int code) {
         case CMD_CLEAR_BOARD:
             if (editMode == 1) {
                 // The old game's marks are found through its record, which the clearing drops.
-                search::hashRestoreGameMarks();
-                board::clearPosition();
+                game::clearBoard();
             }
             break;
         case CMD_EXIT:
@@ -349,7 +335,7 @@ void executeOneCommand(int code) {
             break;
         }
         case CMD_BRAIN:
-            search::setHashSize(readIntArgument());
+            if (!search::setHashSize(readIntArgument())) exitOutOfMemory();
             remarkGamePositions();
             break;
         case CMD_CLEAR_BRAIN:

@@ -2,7 +2,7 @@
 // in-progress marks of the search path and of the game, and the game keys.
 #include "search/hashTable.h"
 
-#include <cstdio>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -47,7 +47,7 @@ HashEntry* tableOf(std::uint32_t colourBit) {
 
 HashEntry* currentTable() { return tableOf(board::sideToMove->colourBit); }
 
-bool plyHasRecordSlot() { return board::ply >= 0 && board::ply < board::GAME_RECORD_SIZE; }
+[[maybe_unused]] bool plyHasRecordSlot() { return board::ply >= 0 && board::ply < board::GAME_RECORD_SIZE; }
 
 // The move fields are repacked into 24 bits: every field it uses fits in 3 or 6 bits.
 std::uint64_t packMove(board::Move m) {
@@ -137,7 +137,7 @@ void hashStore(int depth, int score, int type, board::Move move, int snapshot, i
 }
 
 void hashMarkInProgress(int depth) {
-    if (!plyHasRecordSlot()) return;
+    assert(plyHasRecordSlot());
     std::uint64_t key = positionKey();
     std::uint32_t slot = hashSlot(key);
     HashEntry& entry = currentTable()[slot];
@@ -148,14 +148,15 @@ void hashMarkInProgress(int depth) {
 }
 
 void hashRestoreSlot() {
-    if (!plyHasRecordSlot()) return;
+    assert(plyHasRecordSlot());
     const HashSave& save = hashSaves[board::ply];
-    if (save.colourBit == HASH_SAVE_NONE || hashTableWhite == nullptr) return;
+    assert(hashTableWhite != nullptr);
+    if (save.colourBit == HASH_SAVE_NONE) return;
     tableOf(save.colourBit)[save.slot & hashMask] = save.entry;
 }
 
 void hashRestoreGameMarks() {
-    if (hashTableWhite == nullptr) return;
+    assert(hashTableWhite != nullptr);
     int top = board::ply < board::GAME_RECORD_SIZE ? board::ply : board::GAME_RECORD_SIZE - 1;
     // Downwards: when two game positions share a slot, the later save holds the
     // earlier mark, so the earlier save must be written last.
@@ -168,7 +169,7 @@ void hashRestoreGameMarks() {
 
 void hashNewGeneration() {
     hashGeneration = (hashGeneration + 1) % 1024;
-    if (hashTableWhite == nullptr) return;
+    assert(hashTableWhite != nullptr);
     int top = board::ply < board::GAME_RECORD_SIZE ? board::ply : board::GAME_RECORD_SIZE - 1;
     // Keeps the game-history marks current, so that no store of the search replaces them.
     for (int i = 1; i <= top; ++i) {
@@ -180,10 +181,9 @@ void hashNewGeneration() {
 }
 
 void hashClear() {
-    if (hashTableWhite != nullptr) {
-        std::memset(static_cast<void*>(hashTableWhite), 0, entryCount() * sizeof(HashEntry));
-        std::memset(static_cast<void*>(hashTableBlack), 0, entryCount() * sizeof(HashEntry));
-    }
+    assert(hashTableWhite != nullptr && hashTableBlack != nullptr);
+    std::memset(static_cast<void*>(hashTableWhite), 0, entryCount() * sizeof(HashEntry));
+    std::memset(static_cast<void*>(hashTableBlack), 0, entryCount() * sizeof(HashEntry));
     restartEmpty();
 }
 
@@ -193,31 +193,34 @@ int hashSizeLogFor(int brain) {
     return brain + 9;
 }
 
-void setHashSize(int brain) {
+bool setHashSize(int brain) {
     hashSizeLog = hashSizeLogFor(brain);
     hashMask = static_cast<std::uint32_t>(entryCount() - 1);
     releaseTables();
     hashTableWhite = static_cast<HashEntry*>(std::calloc(entryCount(), sizeof(HashEntry)));
     if (hashTableWhite != nullptr) hashTableBlack = static_cast<HashEntry*>(std::calloc(entryCount(), sizeof(HashEntry)));
     if (hashTableWhite == nullptr || hashTableBlack == nullptr) {
-        std::fputs("not enough memory! reduce brain size.\n", stdout);
-        std::exit(-1);
+        releaseTables();
+        return false;
     }
     // Fresh zeroed blocks are already clear; writing them again would touch every page.
     restartEmpty();
+    return true;
 }
 
-void initHashTable() {
-    hashTableWhite = nullptr;
-    hashTableBlack = nullptr;
-    std::atexit(releaseTables);
-    setHashSize(1);
+bool initHashTable() {
+    static bool releaseRegistered = false;
+    if (!releaseRegistered) {
+        std::atexit(releaseTables);
+        releaseRegistered = true;
+    }
+    return setHashSize(1);
 }
 
 void hashRemarkGamePositions() {
     static board::Move takenBack[board::GAME_RECORD_SIZE];
     dropSavesFrom(0);
-    if (hashTableWhite == nullptr) return;
+    assert(hashTableWhite != nullptr);
     int count = 0;
     while (board::ply > 1 && board::ply < board::GAME_RECORD_SIZE &&
            board::moveHistory[board::ply - 1] != board::NO_MOVE) {
@@ -237,12 +240,12 @@ void hashRemarkGamePositions() {
 void hashDropSearchSaves() { dropSavesFrom(board::ply + 1); }
 
 void recordGameKey() {
-    if (!plyHasRecordSlot()) return;
+    assert(plyHasRecordSlot());
     gameKeys[board::ply] = static_cast<std::uint32_t>(positionKey());
 }
 
 bool isRepetitionDraw() {
-    if (!plyHasRecordSlot()) return false;
+    assert(plyHasRecordSlot());
     recordGameKey();
     std::uint32_t key = gameKeys[board::ply];
     int count = 0;

@@ -60,9 +60,10 @@ void hashNewGeneration();
 void hashClear();
 // n = brain + 9 with brain clamped to 1..18: each table has 2^n entries.
 int hashSizeLogFor(int brain);
-// Clamps brain to 1..18; exits with -1 after "not enough memory! reduce brain size."
-// Then hashClear.
-void setHashSize(int brain);
+// Clamps brain to 1..18, then a fresh empty table of that size. False when it cannot
+// be allocated: there is no table then, and the caller must not search (the engine
+// prints "not enough memory! reduce brain size." and exits with -1).
+bool setHashSize(int brain);
 // Marks the positions of the current game again (depth 127) and records their game
 // keys, walking back to the set-up position and forward again. The board must be the
 // result of the game record (not in the middle of editing).
@@ -70,8 +71,8 @@ void hashRemarkGamePositions();
 // Drops the saved records above the current ply that the nodes of a finished search
 // left behind, so that no later restore writes one of them back.
 void hashDropSearchSaves();
-// Start-up: size 1, release registered for exit.
-void initHashTable();
+// Start-up (search::init): size 1, release registered for exit (once). False as setHashSize.
+bool initHashTable();
 void recordGameKey();
 bool isRepetitionDraw();
 

@@ -34,9 +34,7 @@ void startUpOnce() {
     static bool done = false;
     if (done) return;
     done = true;
-    search::initHashTable();
-    search::buildHistoryBonus();
-    search::buildMoveWeight();
+    // The core tables come from the test main's search::init.
     game::buildBook();
 }
 

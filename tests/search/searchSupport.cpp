@@ -9,6 +9,7 @@
 #include "movegen/legalMoves.h"
 #include "movegen/moveList.h"
 #include "search/hashTable.h"
+#include "search/init.h"
 #include "search/ordering.h"
 #include "search/root.h"
 #include "search/searchHooks.h"
@@ -44,17 +45,8 @@ board::Move listedMove(int p, const char* from, const char* to) {
 }
 
 void setUpFen(const char* fen) {
-    static bool tableAllocated = false;
-    if (!tableAllocated) {
-        search::initHashTable();
-        search::buildHistoryBonus();
-        search::buildMoveWeight();
-        tableAllocated = true;
-    }
-    search::setHashSize(1);
-    search::clearKillers();
-    search::clearHistory();
-    search::clearPonderLine();
+    // The start-up tables come from the test main's search::init.
+    ASSERT_TRUE(search::setHashSize(1));
     search::limits.maxDepth = 32;
     search::limits.moveTimeLimit = -1;
     search::limits.suddenDeath = 0;
@@ -71,7 +63,7 @@ void setUpFen(const char* fen) {
     game::readFen(fen);
     board::whiteSide.rootMaterial = board::whiteSide.material;
     board::blackSide.rootMaterial = board::blackSide.material;
-    search::recordGameKey();
+    search::enterNewPosition();  // history, killers, game key, ponder line
 }
 
 void prepareRoot() {
