@@ -101,7 +101,7 @@ board::Move think() {
             search::currentPv.depth = 1;
             search::currentPv.moves[0] = m;
             search::currentPv.moves[1] = NO_MOVE;
-            search::printResultLine(0, search::currentPv.moves);
+            search::hooks.printResultLine(0, search::currentPv.moves);
             return m;
         }
     }
@@ -136,7 +136,7 @@ board::Move think() {
         }
     }
 
-    search::printResultLine(search::currentPv.score, search::currentPv.moves);
+    search::hooks.printResultLine(search::currentPv.score, search::currentPv.moves);
     return search::currentPv.moves[0];
 }
 

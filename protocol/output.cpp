@@ -89,7 +89,7 @@ void printUnknownCommand() { std::printf("Error (unknown command): %s\n", lineBu
 
 }  // namespace protocol
 
-void search::printThinking(int score, int depth, const board::Move* line, unsigned elapsedSeconds, unsigned nodes) {
+void protocol::printThinking(int score, int depth, const board::Move* line, unsigned elapsedSeconds, unsigned nodes) {
     using namespace protocol;
     if (postMode == 0) return;
     char text[THINKING_TEXT_SIZE] = "";
@@ -106,7 +106,7 @@ void search::printThinking(int score, int depth, const board::Move* line, unsign
     }
 }
 
-void search::printResultLine(int score, const board::Move* line) {
+void protocol::printResultLine(int score, const board::Move* line) {
     using namespace protocol;
     if (noiseLevel != 1 && noiseLevel != 2) return;
     char text[THINKING_TEXT_SIZE] = "";

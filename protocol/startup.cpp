@@ -13,7 +13,9 @@
 #include "protocol/commandReader.h"
 #include "protocol/console.h"
 #include "protocol/settings.h"
+#include "protocol/output.h"
 #include "search/init.h"
+#include "search/searchHooks.h"
 
 namespace protocol {
 
@@ -44,12 +46,19 @@ void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
         std::exit(-1);
     }
     if (report.outOfMemory) exitOutOfMemory();
+    installSearchHooks();
     setOutputDefaults();
     setUpConsole();
     fillIoHooks();
     game::buildBook();
     storeDefaultSettings();
     game::newGame();
+}
+
+void installSearchHooks() {
+    search::hooks.inputIsWaiting = inputIsWaiting;
+    search::hooks.printThinking = printThinking;
+    search::hooks.printResultLine = printResultLine;
 }
 
 void exitOutOfMemory() {

@@ -14,6 +14,9 @@ constexpr const char* STARTUP_FILE_NAME = "Tamarind.rc";
 // from run to run, and no banner is printed.
 void initialiseEngine(bool fixedSeed, std::uint32_t seedValue);
 
+// Fills search::hooks with protocol's input poll and thinking and result lines.
+void installSearchHooks();
+
 // The transposition table could not be allocated: "not enough memory! reduce brain
 // size." and exit status 255, as the engine always did.
 [[noreturn]] void exitOutOfMemory();

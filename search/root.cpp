@@ -102,15 +102,13 @@ int searchRootMove(Move m, int alpha, int beta, int depth) {
 void announce(int score, int depth, unsigned elapsed) {
     setPvRecord(score, depth);
     extendPvFromHash(currentPv);
-    printThinking(score, depth, currentPv.moves, elapsed, info.nodeCount);
+    hooks.printThinking(score, depth, currentPv.moves, elapsed, info.nodeCount);
 }
 
 // The node's own move is not a line the king can be taken in: such a record is cut there.
 bool fitsLine(Move m) { return m != NO_MOVE && board::moveCaptured(m) != board::KING && movegen::isPseudoLegal(m); }
 
 }  // namespace
-
-int lastIterationElapsed = 0;
 
 void orderRootMoves() {
     board::SideState* us = board::sideToMove;
@@ -192,7 +190,7 @@ int searchRoot(int alpha, int beta, int depth) {
         pvTable[ROOT][ROOT + 1] = NO_MOVE;
         setPvRecord(probe.score, depth);
         extendPvFromHash(currentPv);
-        printThinking(probe.score, depth, currentPv.moves, 0, 1);
+        hooks.printThinking(probe.score, depth, currentPv.moves, 0, 1);
         return probe.score;
     }
 
@@ -283,8 +281,7 @@ void iterativeDeepening() {
         if (depth > 2) scaleHistory();
         hashNewGeneration();
         const int elapsed = elapsedSeconds();
-        lastIterationElapsed = elapsed;
-        printThinking(currentPv.score, currentPv.depth, currentPv.moves, static_cast<unsigned>(elapsed), info.nodeCount);
+        hooks.printThinking(currentPv.score, currentPv.depth, currentPv.moves, static_cast<unsigned>(elapsed), info.nodeCount);
         ++depth;
         if (elapsed > 0 && limits.ponderSearch == 0) {
             info.pollInterval = (info.nodeCount / static_cast<std::uint32_t>(elapsed) + info.pollInterval) / 6;

@@ -1,6 +1,8 @@
 // The running search's state and the make/unmake steps of its tree walk.
 #include "search/searchState.h"
 
+#include "search/searchHooks.h"
+
 #include "board/makeMove.h"
 #include "board/position.h"
 
@@ -10,6 +12,7 @@ SearchInfo info;
 PlyFrame frames[MAX_PLY + 1];
 Move pvTable[MAX_PLY][MAX_PLY] = {};
 PvRecord currentPv;
+SearchHooks hooks;
 
 void makeNullAndDescend() {
     board::moveHistory[board::ply] = board::NO_MOVE;

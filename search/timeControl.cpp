@@ -102,7 +102,7 @@ void allocateTime() {
 
 void pollInput() {
     if (info.rootDepth <= 2 || !limits.pollingEnabled) return;
-    bool waiting = inputIsWaiting();
+    bool waiting = hooks.inputIsWaiting();
     bool outOfTime = limits.ponderSearch == 0 &&
                      static_cast<std::uint32_t>(elapsedSeconds()) >= static_cast<std::uint32_t>(timing.hardLimit);
     info.abortSearch = waiting || outOfTime ? 1 : 0;

@@ -14,27 +14,28 @@
 #include "search/searchHooks.h"
 #include "search/timeControl.h"
 
-// The hooks the protocol folder provides in the engine: no input ever waits, thinking
-// lines are dropped and result lines are only counted.
-bool search::inputIsWaiting() { return false; }
-void search::printThinking(int, int, const board::Move*, unsigned, unsigned) {}
-void search::printResultLine(int score, const board::Move* line) {
-    ++gametest::resultLines.count;
-    gametest::resultLines.score = score;
-    gametest::resultLines.first = line[0];
-}
-
 namespace gametest {
 
 ResultLines resultLines;
 
 namespace {
 
+// The hooks the protocol folder fills in the engine: no input ever waits, thinking
+// lines are dropped and result lines are only counted.
+void countResultLine(int score, const board::Move* line) {
+    ++resultLines.count;
+    resultLines.score = score;
+    resultLines.first = line[0];
+}
+
 void startUpOnce() {
     static bool done = false;
     if (done) return;
     done = true;
     // The core tables come from the test main's search::init.
+    search::hooks.inputIsWaiting = [] { return false; };
+    search::hooks.printThinking = [](int, int, const board::Move*, unsigned, unsigned) {};
+    search::hooks.printResultLine = countResultLine;
     game::buildBook();
 }
 

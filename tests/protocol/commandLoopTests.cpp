@@ -16,6 +16,7 @@
 #include "protocol/commandLoop.h"
 #include "protocol/commandReader.h"
 #include "protocol/settings.h"
+#include "protocol/startup.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/timeControl.h"
@@ -54,6 +55,7 @@ protected:
         search::initHashTable();
         search::buildHistoryBonus();
         fillIoHooks();
+        installSearchHooks();
         game::buildBook();
         search::buildMoveWeight();
     }

@@ -92,9 +92,9 @@ TEST_P(LineTest, printsByNoiseLevel) {
                                 board::NO_MOVE};
     testing::internal::CaptureStdout();
     if (c.thinking)
-        search::printThinking(c.score, 5, line, 7, 1234);
+        protocol::printThinking(c.score, 5, line, 7, 1234);
     else
-        search::printResultLine(c.score, line);
+        protocol::printResultLine(c.score, line);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.expected);
     setOutputDefaults();
 }

@@ -16,25 +16,23 @@
 #include "search/searchState.h"
 #include "search/timeControl.h"
 
-// The hooks of protocol/, scripted for the tests.
-namespace search {
-
-bool inputIsWaiting() { return searchTest::inputWaiting; }
-
-void printThinking(int score, int depth, const board::Move* line, unsigned elapsedSeconds, unsigned nodes) {
-    searchTest::ThinkingLine printed{score, depth, {}, elapsedSeconds, nodes};
-    for (int i = 0; i <= MAX_PLY && line[i] != board::NO_MOVE; ++i) printed.line.push_back(line[i]);
-    searchTest::thinkingLines.push_back(printed);
-}
-
-void printResultLine(int, const board::Move*) {}
-
-}  // namespace search
-
 namespace searchTest {
 
 bool inputWaiting = false;
 std::vector<ThinkingLine> thinkingLines;
+
+namespace {
+
+// The hooks that protocol/ fills in the engine, scripted for the tests.
+bool scriptedInputIsWaiting() { return inputWaiting; }
+
+void capturedThinking(int score, int depth, const board::Move* line, unsigned elapsedSeconds, unsigned nodes) {
+    ThinkingLine printed{score, depth, {}, elapsedSeconds, nodes};
+    for (int i = 0; i <= board::MAX_PLY && line[i] != board::NO_MOVE; ++i) printed.line.push_back(line[i]);
+    thinkingLines.push_back(printed);
+}
+
+}  // namespace
 
 board::Move listedMove(int p, const char* from, const char* to) {
     for (int i = 0; i < movegen::plyMoveCount[p]; ++i) {
@@ -46,6 +44,9 @@ board::Move listedMove(int p, const char* from, const char* to) {
 
 void setUpFen(const char* fen) {
     // The start-up tables come from the test main's search::init.
+    search::hooks.inputIsWaiting = scriptedInputIsWaiting;
+    search::hooks.printThinking = capturedThinking;
+    search::hooks.printResultLine = [](int, const board::Move*) {};
     ASSERT_TRUE(search::setHashSize(1));
     search::limits.maxDepth = 32;
     search::limits.moveTimeLimit = -1;
