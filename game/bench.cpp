@@ -82,19 +82,19 @@ struct SavedSettings {
 };
 
 void saveClock(const board::SideState& side, int (&clock)[5]) {
-    clock[0] = side.timeLeft;
-    clock[1] = side.movesToGo;
-    clock[2] = side.controlTime;
-    clock[3] = side.controlMoves;
-    clock[4] = side.increment;
+    clock[0] = search::clockOf(side).timeLeft;
+    clock[1] = search::clockOf(side).movesToGo;
+    clock[2] = search::clockOf(side).controlTime;
+    clock[3] = search::clockOf(side).controlMoves;
+    clock[4] = search::clockOf(side).increment;
 }
 
 void restoreClock(board::SideState& side, const int (&clock)[5]) {
-    side.timeLeft = clock[0];
-    side.movesToGo = clock[1];
-    side.controlTime = clock[2];
-    side.controlMoves = clock[3];
-    side.increment = clock[4];
+    search::clockOf(side).timeLeft = clock[0];
+    search::clockOf(side).movesToGo = clock[1];
+    search::clockOf(side).controlTime = clock[2];
+    search::clockOf(side).controlMoves = clock[3];
+    search::clockOf(side).increment = clock[4];
 }
 
 SavedSettings saveSettings() {
@@ -136,11 +136,11 @@ void restoreSettings(const SavedSettings& s) {
 // Clocks as after "st": one move to go on a clock that never runs short, so
 // neither the budget nor the fail-low time test depends on the wall clock.
 void setBenchClock(board::SideState& side) {
-    side.timeLeft = BENCH_CLOCK;
-    side.controlTime = BENCH_CLOCK;
-    side.movesToGo = 1;
-    side.controlMoves = 1;
-    side.increment = 0;
+    search::clockOf(side).timeLeft = BENCH_CLOCK;
+    search::clockOf(side).controlTime = BENCH_CLOCK;
+    search::clockOf(side).movesToGo = 1;
+    search::clockOf(side).controlMoves = 1;
+    search::clockOf(side).increment = 0;
 }
 
 // A position of the list as a fresh game: nothing of the previous one may remain.

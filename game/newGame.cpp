@@ -7,14 +7,15 @@
 #include "game/book.h"
 #include "game/fen.h"
 #include "search/init.h"
+#include "search/timeControl.h"
 
 namespace game {
 
 namespace {
 
 void startClock(board::SideState* side) {
-    side->timeLeft = side->controlTime;
-    side->movesToGo = side->controlMoves;
+    search::clockOf(side).timeLeft = search::clockOf(side).controlTime;
+    search::clockOf(side).movesToGo = search::clockOf(side).controlMoves;
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ void playGameMove(Move m) {
 void takeBackOneMove() {
     if (board::ply <= 1) return;
     board::takeBackMove(board::moveHistory[board::ply - 1]);
-    ++board::sideToMove->movesToGo;
+    ++search::clockOf(board::sideToMove).movesToGo;
     search::hashRestoreSlot();
 }
 
@@ -243,14 +243,14 @@ void executeOneCommand(int code) {
             int centiseconds = ioHooks.readTime();
             board::SideState* engine =
                 board::sideToMove->playerType == board::PLAYER_ENGINE ? board::sideToMove : board::opponent;
-            engine->timeLeft = centiseconds / 100;
+            search::clockOf(engine).timeLeft = centiseconds / 100;
             break;
         }
         case CMD_OTIM: {
             int centiseconds = ioHooks.readTime();
             board::SideState* human =
                 board::sideToMove->playerType == board::PLAYER_HUMAN ? board::sideToMove : board::opponent;
-            human->timeLeft = centiseconds / 100;
+            search::clockOf(human).timeLeft = centiseconds / 100;
             break;
         }
         case CMD_LEVEL: ioHooks.readLevel(); break;
@@ -316,10 +316,10 @@ void executeOneCommand(int code) {
             int seconds = readIntArgument();
             if (seconds < 0) seconds = 0;
             for (board::SideState* side : {board::sideToMove, board::opponent}) {
-                side->movesToGo = 1;
-                side->controlMoves = 1;
-                side->timeLeft = 999999;
-                side->controlTime = 999999;
+                search::clockOf(side).movesToGo = 1;
+                search::clockOf(side).controlMoves = 1;
+                search::clockOf(side).timeLeft = 999999;
+                search::clockOf(side).controlTime = 999999;
             }
             search::limits.moveTimeLimit = seconds;
             search::limits.suddenDeath = 0;
@@ -394,14 +394,14 @@ void fillIoHooks() {
 
 void countMoveForClock() {
     board::SideState* side = board::sideToMove;
-    int before = side->movesToGo;
-    side->movesToGo = before - 1;
+    int before = search::clockOf(side).movesToGo;
+    search::clockOf(side).movesToGo = before - 1;
     if (before != 1) return;
-    side->movesToGo = side->controlMoves;
+    search::clockOf(side).movesToGo = search::clockOf(side).controlMoves;
     if (xboardMode == 1) return;  // the interface keeps the clock and sends "time"
     // Many refills of a long control must not overflow the clock.
-    std::int64_t refilled = static_cast<std::int64_t>(side->timeLeft) + side->controlTime;
-    side->timeLeft = refilled > INT32_MAX ? INT32_MAX : static_cast<int>(refilled);
+    std::int64_t refilled = static_cast<std::int64_t>(search::clockOf(side).timeLeft) + search::clockOf(side).controlTime;
+    search::clockOf(side).timeLeft = refilled > INT32_MAX ? INT32_MAX : static_cast<int>(refilled);
 }
 
 void engineTurn() {

@@ -313,11 +313,11 @@ void readLevel() {
     int baseTime = 60 * minutes + seconds;
     if (baseTime <= 0) baseTime = 10;
     for (board::SideState* side : {board::sideToMove, board::opponent}) {
-        side->movesToGo = moves;
-        side->controlMoves = moves;
-        side->timeLeft = baseTime;
-        side->controlTime = baseTime;
-        side->increment = increment;
+        search::clockOf(side).movesToGo = moves;
+        search::clockOf(side).controlMoves = moves;
+        search::clockOf(side).timeLeft = baseTime;
+        search::clockOf(side).controlTime = baseTime;
+        search::clockOf(side).increment = increment;
     }
 }
 

@@ -53,6 +53,7 @@ int materialUnits(const board::SideState& side) {
 }  // namespace
 
 SearchLimits limits;
+Clock clocks[2];
 TimeBudget timing;
 int moveWeight[500] = {};
 
@@ -71,14 +72,14 @@ int elapsedSeconds() { return clampToInt(std::max<std::int64_t>(0, currentSecond
 void allocateTime() {
     board::SideState* side = board::sideToMove;
     const std::int64_t moveNumber = (static_cast<std::int64_t>(board::ply) + 1) / 2;
-    if (limits.suddenDeath) side->movesToGo = 12 + std::min(materialUnits(board::whiteSide), materialUnits(board::blackSide));
+    if (limits.suddenDeath) search::clockOf(side).movesToGo = 12 + std::min(materialUnits(board::whiteSide), materialUnits(board::blackSide));
 
     // A count of 0 or less means none is known: the budget then rests on this move alone.
-    const std::int64_t movesToGo = side->movesToGo;
+    const std::int64_t movesToGo = search::clockOf(side).movesToGo;
     std::int64_t weights = weightSum(moveNumber, moveNumber + std::max<std::int64_t>(movesToGo, 0));
     if (weights < 1) weights = 1;
-    std::int64_t budget = weightOf(moveNumber) * side->timeLeft / weights;
-    if (board::ply > 2) budget += side->increment;
+    std::int64_t budget = weightOf(moveNumber) * search::clockOf(side).timeLeft / weights;
+    if (board::ply > 2) budget += search::clockOf(side).increment;
     budget = std::clamp<std::int64_t>(budget, 0, INT_MAX);
 
     // Ponder hit: the time already spent on this very position is used up.
@@ -91,13 +92,13 @@ void allocateTime() {
 
     std::int64_t hard = budget;
     if (movesToGo > 0) {
-        std::int64_t h = (movesToGo + 1) * side->timeLeft / (2 * movesToGo);
+        std::int64_t h = (movesToGo + 1) * search::clockOf(side).timeLeft / (2 * movesToGo);
         if (h > 1) h = h * 75 / 100;
         hard = std::min(h, 4 * budget);
     }
     timing.hardLimit = clampToInt(hard);
     // Too little left to risk an iteration beyond depth 2.
-    if (side->timeLeft <= 4) timing.hardLimit = 0;
+    if (search::clockOf(side).timeLeft <= 4) timing.hardLimit = 0;
 }
 
 void pollInput() {
@@ -132,7 +133,7 @@ void clearPonderLine() {
 
 void chargeClock(int elapsed) {
     if (limits.ponderSearch != 0) return;
-    board::sideToMove->timeLeft = clampToInt(static_cast<std::int64_t>(board::sideToMove->timeLeft) - elapsed);
+    search::clockOf(board::sideToMove).timeLeft = clampToInt(static_cast<std::int64_t>(search::clockOf(board::sideToMove).timeLeft) - elapsed);
 }
 
 void keepPonderLine(int elapsed) {

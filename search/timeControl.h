@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "board/position.h"
 #include "search/searchState.h"
 
 namespace search {
@@ -29,7 +30,21 @@ struct TimeBudget {
     int ponderSeconds = 0;
 };
 
+// One side's clock, in seconds: what is left, the moves to the next control, and the
+// control itself (time and moves per period, increment per move).
+struct Clock {
+    int timeLeft = 0;
+    int movesToGo = 0;
+    int controlTime = 0;
+    int controlMoves = 0;
+    int increment = 0;
+};
+
 extern SearchLimits limits;
+extern Clock clocks[2];  // White's, Black's
+// By the side record's identity, not its fields, so that it may be taken before start-up.
+inline Clock& clockOf(const board::SideState* side) { return clocks[side == &board::blackSide ? 1 : 0]; }
+inline Clock& clockOf(const board::SideState& side) { return clockOf(&side); }
 extern TimeBudget timing;
 // Weight of each game move in the budget; built once by search::init.
 extern int moveWeight[500];

@@ -90,11 +90,11 @@ void GameTest::SetUp() {
     search::limits.ponderSearch = 0;
     search::limits.pollingEnabled = false;
     for (board::SideState* side : {&board::whiteSide, &board::blackSide}) {
-        side->controlTime = 300;
-        side->increment = 0;
+        search::clockOf(side).controlTime = 300;
+        search::clockOf(side).increment = 0;
     }
-    board::whiteSide.controlMoves = 61;
-    board::blackSide.controlMoves = 60;
+    search::clockOf(board::whiteSide).controlMoves = 61;
+    search::clockOf(board::blackSide).controlMoves = 60;
     search::hashClear();
     game::newGame();
     resultLines = {};

@@ -143,7 +143,7 @@ TEST_F(RootTest, failLowAtTheDepthLimitIsResearchedAtOnce) {
 // the last line repeats the last completed update.
 TEST_F(RootTest, waitingInputAbortsBeyondDepthTwo) {
     setUpFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1");
-    board::sideToMove->timeLeft = 1000;
+    search::clockOf(board::sideToMove).timeLeft = 1000;
     search::limits.pollingEnabled = true;
     inputWaiting = true;
     searchToDepth(12);
@@ -159,7 +159,7 @@ TEST_F(RootTest, waitingInputAbortsBeyondDepthTwo) {
 
 TEST_F(RootTest, fourSecondsLeftStillCompletesDepthTwo) {
     setUpFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1");
-    board::sideToMove->timeLeft = 4;
+    search::clockOf(board::sideToMove).timeLeft = 4;
     search::limits.pollingEnabled = true;
     searchToDepth(12);
     EXPECT_EQ(search::timing.hardLimit, 0);

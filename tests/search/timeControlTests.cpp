@@ -14,9 +14,9 @@ protected:
     void SetUp() override {
         SearchTest::SetUp();
         search::buildMoveWeight();
-        board::whiteSide.timeLeft = 0;
-        board::whiteSide.movesToGo = 0;
-        board::whiteSide.increment = 0;
+        search::clockOf(board::whiteSide).timeLeft = 0;
+        search::clockOf(board::whiteSide).movesToGo = 0;
+        search::clockOf(board::whiteSide).increment = 0;
     }
 };
 
@@ -34,9 +34,9 @@ constexpr const char* TWENTY_UNITS = "1n1qk3/pppppppp/8/8/8/8/PPPPPPPP/1N1QK3 w 
 TEST_F(TimeControlTest, suddenDeathSharesTheClockByWeights) {
     setUpFen(TWENTY_UNITS);
     search::limits.suddenDeath = 1;
-    board::whiteSide.timeLeft = 60;
+    search::clockOf(board::whiteSide).timeLeft = 60;
     search::allocateTime();
-    EXPECT_EQ(board::whiteSide.movesToGo, 32);
+    EXPECT_EQ(search::clockOf(board::whiteSide).movesToGo, 32);
     // Weights of moves 1..33 add up to 1163: 20 * 60 / 1163 = 1.
     EXPECT_EQ(search::timing.budget, 1);
     // (33 * 60 / 64) * 75 / 100 = 22, but at most 4 budgets.
@@ -75,9 +75,9 @@ class BudgetTest : public TimeControlTest, public ::testing::WithParamInterface<
 TEST_P(BudgetTest, budgetAndHardLimit) {
     const BudgetCase& c = GetParam();
     board::ply = c.ply;
-    board::whiteSide.timeLeft = c.timeLeft;
-    board::whiteSide.movesToGo = c.movesToGo;
-    board::whiteSide.increment = c.increment;
+    search::clockOf(board::whiteSide).timeLeft = c.timeLeft;
+    search::clockOf(board::whiteSide).movesToGo = c.movesToGo;
+    search::clockOf(board::whiteSide).increment = c.increment;
     search::allocateTime();
     EXPECT_EQ(search::timing.budget, c.budget);
     EXPECT_EQ(search::timing.hardLimit, c.hardLimit);
@@ -107,7 +107,7 @@ TEST_P(PonderHitTest, creditsThePredictedReply) {
     board::moveHistory[board::ply - 1] = reply;
     search::timing.ponderLine.moves[0] = c.predicted ? reply : reply + 1;
     search::timing.ponderSeconds = c.ponderSeconds;
-    board::whiteSide.timeLeft = 100;
+    search::clockOf(board::whiteSide).timeLeft = 100;
     search::allocateTime();
     EXPECT_EQ(search::timing.budget, c.budget);
 }
@@ -204,13 +204,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopTest, ::testing::ValuesIn(STOP_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TimeControlTest, chargeAndPonderBookkeeping) {
-    board::whiteSide.timeLeft = 10;
+    search::clockOf(board::whiteSide).timeLeft = 10;
     search::limits.ponderSearch = 1;
     search::chargeClock(3);
-    EXPECT_EQ(board::whiteSide.timeLeft, 10);
+    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeft, 10);
     search::limits.ponderSearch = 0;
     search::chargeClock(3);
-    EXPECT_EQ(board::whiteSide.timeLeft, 7);
+    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeft, 7);
 
     search::currentPv.moves[0] = 0x01020304u;
     search::currentPv.depth = 6;
