@@ -76,9 +76,8 @@ Move runThink(int ponderSearch) {
 // the repetition test.
 void playGameMove(Move m) {
     search::hashMarkInProgress(GAME_MARK_DEPTH);
-    board::makeMove(m);
-    countMoveForClock();
-    board::swapSides();
+    countMoveForClock();  // the mover's clock; making the move does not touch it
+    board::playMove(m);
     search::shiftKillers();
     search::recordGameKey();
 }

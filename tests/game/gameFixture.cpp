@@ -73,8 +73,7 @@ void playMoves(const char* moves) {
         const board::Move m = legalMove(text);
         ASSERT_NE(m, board::NO_MOVE) << "illegal " << text;
         search::hashMarkInProgress(127);
-        board::makeMove(m);
-        board::swapSides();
+        board::playMove(m);
         search::recordGameKey();
     }
 }

@@ -91,8 +91,7 @@ void searchToDepth(int depth) {
 
 void playGameMove(board::Move m) {
     search::hashMarkInProgress(127);
-    board::makeMove(m);
-    board::swapSides();
+    board::playMove(m);
     search::recordGameKey();
 }
 
