@@ -110,7 +110,7 @@ SavedSettings saveSettings() {
     s.postMode = protocol::postMode;
     s.noiseLevel = protocol::noiseLevel;
     s.aggressiveness = eval::aggressiveness;
-    s.brain = search::hashSizeLog - 9;
+    s.brain = search::table.sizeLog - 9;
     saveClock(board::whiteSide, s.clocks[0]);
     saveClock(board::blackSide, s.clocks[1]);
     return s;

@@ -34,13 +34,25 @@ struct HashProbeResult {
     int flag = 0;
 };
 
-extern HashEntry* hashTableWhite;
-extern HashEntry* hashTableBlack;
-extern int hashSizeLog;
-extern std::uint32_t hashMask;
-extern int hashGeneration;
-extern HashSave hashSaves[board::GAME_RECORD_SIZE];
-extern std::uint32_t gameKeys[board::GAME_RECORD_SIZE];
+// The two tables (allocated by setHashSize, 2^sizeLog entries each) and the
+// generation that stores and probes stamp.
+struct TranspositionTable {
+    HashEntry* white = nullptr;
+    HashEntry* black = nullptr;
+    int sizeLog = 10;
+    std::uint32_t mask = 0;
+    int generation = 1;
+};
+
+// Per game-record ply: the slot a game position's mark (or a node's in-progress
+// mark) replaced, and the game keys of the threefold-repetition test.
+struct GameMarks {
+    HashSave saves[board::GAME_RECORD_SIZE];
+    std::uint32_t keys[board::GAME_RECORD_SIZE] = {};
+};
+
+extern TranspositionTable table;
+extern GameMarks gameMarks;
 
 // hashKey with the en passant and castling keys of the current position.
 std::uint64_t positionKey();

@@ -121,7 +121,7 @@ TEST_F(NewGameTest, fenCommandWipesThePerPositionSearchState) {
     EXPECT_EQ(movegen::history.black[200], 0);
     EXPECT_EQ(search::timing.ponderLine.moves[0], board::NO_MOVE);
     EXPECT_EQ(search::timing.ponderLine.depth, 0);
-    EXPECT_EQ(search::gameKeys[1], static_cast<std::uint32_t>(search::positionKey()));
+    EXPECT_EQ(search::gameMarks.keys[1], static_cast<std::uint32_t>(search::positionKey()));
     EXPECT_EQ(board::ply, 1);
     EXPECT_EQ(board::sideToMove, &blackSide);
 }
