@@ -31,8 +31,11 @@ struct SideState {
     Square kingSquare = NO_SQUARE;
     int material = 0;  // 1/256 pawn, king included
     int pstSum = 0;
+    int evalBonus = 0;
     int developmentPenalty = 0;
     int hasCastled = 0;
+    int castlingPlan = 0;
+    int planRookSquare = 0;
     int shortRookFrom = 63, shortRookTo = 61;
     int longRookFrom = 56, longRookTo = 59;
     int* pieceSquareTable[7] = {};  // per PieceKind 1..6, this side's working table
@@ -42,15 +45,19 @@ struct SideState {
     const int* knightDevelopment = nullptr;
     const int* bishopDevelopment = nullptr;
     int rootMaterial = 0;
+    Bitboard kingZone = 0;
     int secondRankRow = 6;
     int neighbourPawns[8] = {};
     Bitboard doubledFiles = 0;
     Bitboard isolatedFiles = 0;
     Bitboard passedSquares = 0;
+    int passedBonus[8] = {};
     const Bitboard* pawnStopTable = nullptr;
     const Bitboard* rearPawnTables[8] = {};  // per file, indexed by a pawnRows value 0..63
     int pieceUnits = 0;  // 3 per minor, 5 per rook, 9 per queen
     Bitboard pawnlessFiles = 0;
+    Bitboard threatenedPieces = 0;
+    int multipleThreats = 0;
     Bitboard allAttacks = 0;
     Bitboard pawnAttacksWest = 0, pawnAttacksEast = 0, pawnAttacks = 0;
     Bitboard knightAttacks = 0, bishopAttacks = 0, rookAttacks = 0, queenAttacks = 0;

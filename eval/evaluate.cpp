@@ -13,7 +13,6 @@
 namespace eval {
 
 int aggressiveness = DEFAULT_AGGRESSIVENESS;
-SideEval sideEvals[2];
 
 board::InitReport init() {
     const board::InitReport report = movegen::init();
@@ -90,10 +89,10 @@ void scorePassedPawns(SideState* side, const SideState* other) {
     while (candidates != 0) {
         const Square s = board::firstSquare(candidates);
         candidates &= board::squareClear[s];
-        const int scaled = eval::FULL_PIECE_UNITS * eval::of(side).passedBonus[board::rowOf(s)];
+        const int scaled = eval::FULL_PIECE_UNITS * side->passedBonus[board::rowOf(s)];
         // Against a bare king the bonus is a quarter of the full-scale value, less
         // than against a single minor piece.
-        eval::of(side).evalBonus += units != 0 ? scaled / units : scaled >> 2;
+        side->evalBonus += units != 0 ? scaled / units : scaled >> 2;
     }
 }
 
@@ -106,8 +105,8 @@ void evaluateKnights(SideState* side, const SideState* other, const CheckingSqua
         knights &= board::squareClear[s];
         const Bitboard attacks = board::knightAttackTable[s];
         side->knightAttacks |= attacks;
-        if ((attacks & freeSquares) == 0) eval::of(side).evalBonus += eval::KNIGHT_TRAPPED;
-        counter += kingAttackWeight(board::KNIGHT, attacks, eval::of(other).kingZone, checks.knight);
+        if ((attacks & freeSquares) == 0) side->evalBonus += eval::KNIGHT_TRAPPED;
+        counter += kingAttackWeight(board::KNIGHT, attacks, other->kingZone, checks.knight);
     }
     side->allAttacks |= side->knightAttacks;
 }
@@ -115,15 +114,15 @@ void evaluateKnights(SideState* side, const SideState* other, const CheckingSqua
 void evaluateBishops(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
     side->bishopAttacks = 0;
     Bitboard bishops = side->pieceSet[board::BISHOP];
-    if (board::countSquares(bishops) >= 2) eval::of(side).evalBonus += eval::BISHOPPAIR;
+    if (board::countSquares(bishops) >= 2) side->evalBonus += eval::BISHOPPAIR;
     const Bitboard freeSquares = ~(side->pieces | other->pawnAttacks);
     while (bishops != 0) {
         const Square s = board::firstSquare(bishops);
         bishops &= board::squareClear[s];
         const Bitboard attacks = board::bishopAttacksFrom(s);
         side->bishopAttacks |= attacks;
-        if ((attacks & freeSquares) == 0) eval::of(side).evalBonus += eval::BISHOP_TRAPPED;
-        counter += kingAttackWeight(board::BISHOP, attacks, eval::of(other).kingZone, checks.diagonal);
+        if ((attacks & freeSquares) == 0) side->evalBonus += eval::BISHOP_TRAPPED;
+        counter += kingAttackWeight(board::BISHOP, attacks, other->kingZone, checks.diagonal);
     }
     side->allAttacks |= side->bishopAttacks;
 }
@@ -138,8 +137,8 @@ void evaluateRooks(SideState* side, const SideState* other, const CheckingSquare
         rooks &= board::squareClear[s];
         const Bitboard attacks = board::rookAttacksFrom(s);
         side->rookAttacks |= attacks;
-        counter += kingAttackWeight(board::ROOK, attacks, eval::of(other).kingZone, checks.straight);
-        if ((attacks & usefulSquares) == 0) eval::of(side).evalBonus += eval::ROOK_NOT_ACTIVE;
+        counter += kingAttackWeight(board::ROOK, attacks, other->kingZone, checks.straight);
+        if ((attacks & usefulSquares) == 0) side->evalBonus += eval::ROOK_NOT_ACTIVE;
     }
     side->allAttacks |= side->rookAttacks;
 }
@@ -152,51 +151,50 @@ void evaluateQueens(SideState* side, const SideState* other, const CheckingSquar
         queens &= board::squareClear[s];
         const Bitboard attacks = board::bishopAttacksFrom(s) | board::rookAttacksFrom(s);
         side->queenAttacks |= attacks;
-        counter += kingAttackWeight(board::QUEEN, attacks, eval::of(other).kingZone, checks.diagonal | checks.straight);
+        counter += kingAttackWeight(board::QUEEN, attacks, other->kingZone, checks.diagonal | checks.straight);
     }
     side->allAttacks |= side->queenAttacks;
 }
 
 // A side without a king has no castling to lose.
 void scoreLostCastling(SideState* side, const SideState* other) {
-    if (eval::of(side).castlingPlan == 0 || side->hasCastled != 0 || side->kingSquare < 0) return;
-    const Square rook = eval::of(side).planRookSquare;
+    if (side->castlingPlan == 0 || side->hasCastled != 0 || side->kingSquare < 0) return;
+    const Square rook = side->planRookSquare;
     const bool lost = board::moveCount[side->kingSquare] != 0 || board::kindOn(rook) != board::ROOK ||
                       board::moveCount[rook] != 0;
     if (!lost) return;
-    eval::of(side).evalBonus += other->pieceSet[board::QUEEN] != 0 ? eval::LOSTCASTLING : eval::LOSTCASTLING_NO_QUEEN;
+    side->evalBonus += other->pieceSet[board::QUEEN] != 0 ? eval::LOSTCASTLING : eval::LOSTCASTLING_NO_QUEEN;
 }
 
 void scoreRookFiles(SideState* side, const SideState* other) {
     const Bitboard halfOpen = side->pieceSet[board::ROOK] & side->pawnlessFiles;
     if (halfOpen == 0) return;
-    eval::of(side).evalBonus += eval::ROOK_SEMIOPENFILE[countIndex(halfOpen)];
+    side->evalBonus += eval::ROOK_SEMIOPENFILE[countIndex(halfOpen)];
     const Bitboard open = halfOpen & other->pawnlessFiles;
-    if (open != 0) eval::of(side).evalBonus += eval::ROOK_OPENFILE[countIndex(open)];
+    if (open != 0) side->evalBonus += eval::ROOK_OPENFILE[countIndex(open)];
 }
 
 // The attacker is paid only when a file of the king's region has lost its pawn;
 // the zone lies on the king's half, so its rank-1/rank-8 row names every zone file.
 void scoreKingAttack(SideState* attacker, const SideState* defender, int counter) {
-    if ((eval::of(defender).kingZone & defender->pawnlessFiles & eval::RANKS_1_AND_8) == 0) return;
-    eval::of(attacker).evalBonus += counter * eval::aggressiveness / eval::KING_ATTACK_DIVISOR;
+    if ((defender->kingZone & defender->pawnlessFiles & eval::RANKS_1_AND_8) == 0) return;
+    attacker->evalBonus += counter * eval::aggressiveness / eval::KING_ATTACK_DIVISOR;
 }
 
 // Every count-table entry 0 is 0, so a zero count adds nothing.
 void scorePawnStructure(SideState* side, const SideState* other) {
-    int& bonus = eval::of(side).evalBonus;
     const Bitboard pawns = side->pieceSet[board::PAWN];
     const Bitboard unprotected = pawns & ~side->pawnAttacks;
     Bitboard stops = forward(side, unprotected);
-    bonus += eval::PAWN_BLOCKED[countIndex(stops & other->pieces)];
-    bonus += eval::PAWN_SELFBLOCKED[countIndex(stops & side->pieces)];
+    side->evalBonus += eval::PAWN_BLOCKED[countIndex(stops & other->pieces)];
+    side->evalBonus += eval::PAWN_SELFBLOCKED[countIndex(stops & side->pieces)];
     stops &= ~board::occupied & other->allAttacks;
-    bonus += eval::PAWN_STOP_ATTACKED[countIndex(stops & ~side->pawnAttacks)];
+    side->evalBonus += eval::PAWN_STOP_ATTACKED[countIndex(stops & ~side->pawnAttacks)];
     // A stop square hit by two enemy pawns and not covered twice by own pawns.
     stops &= ~(side->pawnAttacksWest & side->pawnAttacksEast) & other->pawnAttacksWest & other->pawnAttacksEast;
-    bonus += eval::PAWN_STOP_ATTACKED[countIndex(stops)];
-    bonus += eval::PAWN_DOUBLED[countIndex(pawns & side->doubledFiles)];
-    bonus += eval::PAWN_ISOLATED[countIndex(pawns & side->isolatedFiles)];
+    side->evalBonus += eval::PAWN_STOP_ATTACKED[countIndex(stops)];
+    side->evalBonus += eval::PAWN_DOUBLED[countIndex(pawns & side->doubledFiles)];
+    side->evalBonus += eval::PAWN_ISOLATED[countIndex(pawns & side->isolatedFiles)];
 }
 
 }  // namespace
@@ -204,8 +202,6 @@ void scorePawnStructure(SideState* side, const SideState* other) {
 void eval::evaluate() {
     SideState* const s = board::sideToMove;
     SideState* const o = board::opponent;
-    eval::SideEval& sEval = eval::of(s);
-    eval::SideEval& oEval = eval::of(o);
 
     // pawn attacks
     setPawnAttacks(s);
@@ -215,10 +211,10 @@ void eval::evaluate() {
 
     // Only the side to move gets the threat analysis; the opponent's threat fields
     // keep what an earlier call left there.
-    sEval.threatenedPieces = o->pawnAttacks & (s->pieceSet[board::KNIGHT] | s->pieceSet[board::BISHOP]);
+    s->threatenedPieces = o->pawnAttacks & (s->pieceSet[board::KNIGHT] | s->pieceSet[board::BISHOP]);
 
-    sEval.evalBonus = s->developmentPenalty;
-    oEval.evalBonus = o->developmentPenalty;
+    s->evalBonus = s->developmentPenalty;
+    o->evalBonus = o->developmentPenalty;
 
     scorePassedPawns(s, o);
     scorePassedPawns(o, s);
@@ -230,10 +226,10 @@ void eval::evaluate() {
     evaluateKnights(o, s, checksOnS, counterOfO);
     evaluateBishops(s, o, checksOnO, counterOfS);
     evaluateBishops(o, s, checksOnS, counterOfO);
-    sEval.threatenedPieces |= o->allAttacks & s->pieceSet[board::ROOK];
+    s->threatenedPieces |= o->allAttacks & s->pieceSet[board::ROOK];
     evaluateRooks(s, o, checksOnO, counterOfS);
     evaluateRooks(o, s, checksOnS, counterOfO);
-    sEval.threatenedPieces |= o->allAttacks & s->pieceSet[board::QUEEN];
+    s->threatenedPieces |= o->allAttacks & s->pieceSet[board::QUEEN];
     evaluateQueens(s, o, checksOnO, counterOfS);
     evaluateQueens(o, s, checksOnS, counterOfO);
 
@@ -251,7 +247,7 @@ void eval::evaluate() {
     scorePawnStructure(o, s);
 
     // threats: attacked and undefended non-pawn pieces, the king included
-    sEval.threatenedPieces |= s->pieces & o->allAttacks & ~s->allAttacks & ~s->pieceSet[board::PAWN];
-    sEval.multipleThreats = board::countSquares(sEval.threatenedPieces) >= 2 ? 1 : 0;
-    if (sEval.multipleThreats != 0) sEval.evalBonus += TWO_THREATS;
+    s->threatenedPieces |= s->pieces & o->allAttacks & ~s->allAttacks & ~s->pieceSet[board::PAWN];
+    s->multipleThreats = board::countSquares(s->threatenedPieces) >= 2 ? 1 : 0;
+    if (s->multipleThreats != 0) s->evalBonus += TWO_THREATS;
 }

@@ -8,7 +8,6 @@
 #include "board/placement.h"
 #include "board/position.h"
 #include "eval/evalTables.h"
-#include "eval/evaluate.h"
 #include "movegen/attacks.h"
 
 namespace eval {
@@ -99,20 +98,20 @@ void planCastling(SideState* side) {
         eval::setKingTable(side, ownSquare(side, B1));
         applyWingPlan(side, eval::QUEEN_SIDE);
         kingTable[ownSquare(side, C1)] = 0;
-        eval::of(side).planRookSquare = side->longRookFrom;
+        side->planRookSquare = side->longRookFrom;
     } else {
         eval::setKingTable(side, ownSquare(side, G1));
         applyWingPlan(side, eval::KING_SIDE);
         applyWingPlan(side, eval::QUEEN_SIDE);
         kingTable[ownSquare(side, C1)] = 0;
-        if (queenSideScore > kingSideScore) eval::of(side).planRookSquare = side->longRookFrom;
+        if (queenSideScore > kingSideScore) side->planRookSquare = side->longRookFrom;
     }
 }
 
 // Still possible in principle: king and planned rook (of either colour) unmoved.
 int castlingStillPossible(const SideState* side) {
     if (side->kingSquare < 0 || board::moveCount[side->kingSquare] != 0) return 0;
-    const Square rook = eval::of(side).planRookSquare;
+    const Square rook = side->planRookSquare;
     return board::kindOn(rook) == board::ROOK && board::moveCount[rook] == 0 ? 1 : 0;
 }
 
@@ -130,8 +129,8 @@ Bitboard kingZoneOf(const SideState* side) {
 
 void setPassedBonus() {
     for (int row = 0; row < 8; ++row) {
-        eval::of(board::whiteSide).passedBonus[row] = eval::PAWN_PASSED[7 - row];
-        eval::of(board::blackSide).passedBonus[row] = eval::PAWN_PASSED[row];
+        board::whiteSide.passedBonus[row] = eval::PAWN_PASSED[7 - row];
+        board::blackSide.passedBonus[row] = eval::PAWN_PASSED[row];
     }
 }
 
@@ -221,12 +220,12 @@ int eval::wingScore(const SideState* side, int wing) {
 }
 
 void eval::setKingZones() {
-    eval::of(board::whiteSide).kingZone = 0;
-    eval::of(board::blackSide).kingZone = 0;
+    board::whiteSide.kingZone = 0;
+    board::blackSide.kingZone = 0;
     // Without queens a king hunt is not worth paying for.
     if ((board::whiteSide.pieceSet[board::QUEEN] | board::blackSide.pieceSet[board::QUEEN]) == 0) return;
-    eval::of(board::whiteSide).kingZone = kingZoneOf(&board::whiteSide);
-    eval::of(board::blackSide).kingZone = kingZoneOf(&board::blackSide);
+    board::whiteSide.kingZone = kingZoneOf(&board::whiteSide);
+    board::blackSide.kingZone = kingZoneOf(&board::blackSide);
 }
 
 void eval::refreshPieceSums() {
@@ -250,8 +249,8 @@ void eval::prepareEvaluation() {
             board::blackSide.pieceSquareTable[board::PAWN][s] = CENTRE_PAWN_LATE;
         }
     }
-    eval::of(board::whiteSide).planRookSquare = board::whiteSide.shortRookFrom;
-    eval::of(board::blackSide).planRookSquare = board::blackSide.shortRookFrom;
+    board::whiteSide.planRookSquare = board::whiteSide.shortRookFrom;
+    board::blackSide.planRookSquare = board::blackSide.shortRookFrom;
 
     // king tables and castling plans
     if (endgame) {
@@ -261,8 +260,8 @@ void eval::prepareEvaluation() {
         planCastling(&board::whiteSide);
         planCastling(&board::blackSide);
     }
-    eval::of(board::whiteSide).castlingPlan = castlingStillPossible(&board::whiteSide);
-    eval::of(board::blackSide).castlingPlan = castlingStillPossible(&board::blackSide);
+    board::whiteSide.castlingPlan = castlingStillPossible(&board::whiteSide);
+    board::blackSide.castlingPlan = castlingStillPossible(&board::blackSide);
 
     // Once the engine's own side is developed, early piece moves are no longer punished.
     const SideState* engineSide = board::whiteSide.playerType == board::PLAYER_ENGINE ? &board::whiteSide

@@ -206,7 +206,7 @@ void printEvaluation() {
     eval::evaluate();
     for (const board::SideState* side : {&board::whiteSide, &board::blackSide}) {
         std::printf("%s material %i pst %i bonus %i\n", side == &board::whiteSide ? "white" : "black", side->material,
-                    side->pstSum, eval::of(side).evalBonus);
+                    side->pstSum, side->evalBonus);
     }
     std::printf("score %i\n", eval::staticScore());
 }

@@ -97,8 +97,8 @@ void extend(Node& n, const board::SideState* us) {
 // resolves captures only.
 bool extendAtHorizon(Node& n, const board::SideState* us, int grandparentThreats) {
     if (n.staticValue > n.alpha && n.ext &&
-        (eval::of(us).multipleThreats == 1 ||
-         (n.staticValue >= n.beta && eval::of(us).threatenedPieces != 0 && grandparentThreats != 0))) {
+        (us->multipleThreats == 1 ||
+         (n.staticValue >= n.beta && us->threatenedPieces != 0 && grandparentThreats != 0))) {
         n.depth = 1;
         n.ext = false;
         n.extended = true;
@@ -251,7 +251,7 @@ int alphaBeta(int alpha, int beta, int depth, bool extensionsAllowed, bool inNul
 
     eval::evaluate();
     n.staticValue = eval::staticScore();
-    n.positional = eval::of(us).evalBonus - eval::of(them).evalBonus;
+    n.positional = us->evalBonus - them->evalBonus;
 
     // A position in which the king can be taken ends the line that led to it.
     if ((us->allAttacks & them->pieceSet[board::KING]) != 0) return INFINITY_SCORE;
@@ -271,7 +271,7 @@ int alphaBeta(int alpha, int beta, int depth, bool extensionsAllowed, bool inNul
     extend(n, us);
     // Written before the null move, whose subtree reads it; a node without check or
     // threat breaks the run of threatened plies.
-    frames[p].threatCount = frames[p].inCheck || eval::of(us).threatenedPieces != 0 ? grandparentThreats + 1 : 0;
+    frames[p].threatCount = frames[p].inCheck || us->threatenedPieces != 0 ? grandparentThreats + 1 : 0;
 
     if (n.depth == 0 && !extendAtHorizon(n, us, grandparentThreats)) return quiesceFirst(n.alpha, n.beta);
 

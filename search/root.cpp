@@ -128,7 +128,7 @@ void orderRootMoves() {
         eval::evaluate();
         const board::SideState* mover = board::sideToMove;
         const board::SideState* other = board::opponent;
-        plyTiebreaks[ROOT][i] = (mover->pstSum + eval::of(mover).evalBonus) - (other->pstSum + eval::of(other).evalBonus);
+        plyTiebreaks[ROOT][i] = (mover->pstSum + mover->evalBonus) - (other->pstSum + other->evalBonus);
         board::unmakeMove(m);
     }
 }
@@ -195,7 +195,7 @@ int searchRoot(int alpha, int beta, int depth) {
     }
 
     eval::evaluate();
-    const int positional = eval::of(us).evalBonus - eval::of(them).evalBonus;
+    const int positional = us->evalBonus - them->evalBonus;
     frames[ROOT].inCheck = (them->allAttacks & us->pieceSet[board::KING]) != 0;
 
     hashMarkInProgress(depth);
@@ -204,7 +204,7 @@ int searchRoot(int alpha, int beta, int depth) {
     rescoreRootMoves(depth);
 
     frames[0].threatCount = 0;
-    frames[ROOT].threatCount = eval::of(us).threatenedPieces != 0 ? 1 : 0;
+    frames[ROOT].threatCount = us->threatenedPieces != 0 ? 1 : 0;
     board::whiteSide.rootMaterial = board::whiteSide.material;
     board::blackSide.rootMaterial = board::blackSide.material;
     info.rootDepth = depth;

@@ -32,11 +32,11 @@ TEST_F(EvaluateTest, initialPositionIsLevelWithEitherSideToMove) {
         eval::evaluate();
         // Bishop pair +30, two bishops shut in by their own pawns -148, two rooks
         // without a pawnless file -50.
-        EXPECT_EQ(eval::of(board::whiteSide).evalBonus, -168);
-        EXPECT_EQ(eval::of(board::blackSide).evalBonus, -168);
+        EXPECT_EQ(board::whiteSide.evalBonus, -168);
+        EXPECT_EQ(board::blackSide.evalBonus, -168);
         EXPECT_EQ(eval::staticScore(), 0);
-        EXPECT_EQ(eval::of(board::sideToMove).threatenedPieces, 0u);
-        EXPECT_EQ(eval::of(board::sideToMove).multipleThreats, 0);
+        EXPECT_EQ(board::sideToMove->threatenedPieces, 0u);
+        EXPECT_EQ(board::sideToMove->multipleThreats, 0);
     }
     // Pawn attacks lean the right way for each colour.
     EXPECT_EQ(board::whiteSide.pawnAttacksWest,
@@ -69,10 +69,10 @@ TEST_P(PassedPawnTest, scalesWithTheOpponentsPieces) {
     eval::prepareEvaluation();
     board::SideState* side = GetParam().white ? &board::whiteSide : &board::blackSide;
     eval::evaluate();
-    const int withBonus = eval::of(side).evalBonus;
-    for (int& bonus : eval::of(side).passedBonus) bonus = 0;
+    const int withBonus = side->evalBonus;
+    for (int& bonus : side->passedBonus) bonus = 0;
     eval::evaluate();
-    EXPECT_EQ(withBonus - eval::of(side).evalBonus, GetParam().bonus);
+    EXPECT_EQ(withBonus - side->evalBonus, GetParam().bonus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PassedPawnTest, ::testing::ValuesIn(PASSED_CASES),
@@ -120,7 +120,7 @@ TEST_P(ScoreTest, givesTheExpectedWhiteBonus) {
     eval::aggressiveness = GetParam().aggressiveness;
     eval::prepareEvaluation();
     eval::evaluate();
-    EXPECT_EQ(eval::of(board::whiteSide).evalBonus, GetParam().whiteBonus);
+    EXPECT_EQ(board::whiteSide.evalBonus, GetParam().whiteBonus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScoreTest, ::testing::ValuesIn(SCORE_CASES),
@@ -133,14 +133,14 @@ TEST_F(EvaluateTest, twoThreatsCountOnlyForTheSideToMove) {
     setUpPlacement(placement, true);
     eval::prepareEvaluation();
     eval::evaluate();
-    EXPECT_EQ(eval::of(board::whiteSide).threatenedPieces, squares({sq("d4"), sq("a3")}));
-    EXPECT_EQ(eval::of(board::whiteSide).multipleThreats, 1);
-    const int whiteToMove = eval::of(board::whiteSide).evalBonus;
+    EXPECT_EQ(board::whiteSide.threatenedPieces, squares({sq("d4"), sq("a3")}));
+    EXPECT_EQ(board::whiteSide.multipleThreats, 1);
+    const int whiteToMove = board::whiteSide.evalBonus;
 
     setUpPlacement(placement, false);
     eval::prepareEvaluation();
     eval::evaluate();
-    EXPECT_EQ(eval::of(board::whiteSide).evalBonus - whiteToMove, -eval::TWO_THREATS);
+    EXPECT_EQ(board::whiteSide.evalBonus - whiteToMove, -eval::TWO_THREATS);
 }
 
 TEST_F(EvaluateTest, rooksMovingSecondAreJudgedAgainstTheOtherSidesRooks) {
@@ -150,12 +150,12 @@ TEST_F(EvaluateTest, rooksMovingSecondAreJudgedAgainstTheOtherSidesRooks) {
     setUpPlacement(placement, true);
     eval::prepareEvaluation();
     eval::evaluate();
-    const int blackMovingSecond = eval::of(board::blackSide).evalBonus;
+    const int blackMovingSecond = board::blackSide.evalBonus;
 
     setUpPlacement(placement, false);
     eval::prepareEvaluation();
     eval::evaluate();
-    EXPECT_EQ(blackMovingSecond - eval::of(board::blackSide).evalBonus, eval::ROOK_NOT_ACTIVE);
+    EXPECT_EQ(blackMovingSecond - board::blackSide.evalBonus, eval::ROOK_NOT_ACTIVE);
 }
 
 TEST_F(EvaluateTest, threatsFollowTheOrderOfTheAttackers) {
@@ -164,7 +164,7 @@ TEST_F(EvaluateTest, threatsFollowTheOrderOfTheAttackers) {
     setUpPlacement("3r3k/8/8/8/4N3/1n6/8/R2QK3");
     eval::prepareEvaluation();
     eval::evaluate();
-    EXPECT_EQ(eval::of(board::whiteSide).threatenedPieces, squares({sq("a1"), sq("d1")}));
+    EXPECT_EQ(board::whiteSide.threatenedPieces, squares({sq("a1"), sq("d1")}));
 }
 
 struct LostCastlingCase {
@@ -183,15 +183,15 @@ class LostCastlingTest : public EvaluateTest, public ::testing::WithParamInterfa
 TEST_P(LostCastlingTest, chargesTheSideWhoseRookHasMoved) {
     setUpPlacement(GetParam().placement);
     eval::prepareEvaluation();
-    ASSERT_EQ(eval::of(board::whiteSide).castlingPlan, 1);
+    ASSERT_EQ(board::whiteSide.castlingPlan, 1);
     eval::evaluate();
-    const int intact = eval::of(board::whiteSide).evalBonus;
+    const int intact = board::whiteSide.evalBonus;
     board::moveCount[sq("h1")] = 2;  // the rook went away and came back
     eval::evaluate();
-    EXPECT_EQ(eval::of(board::whiteSide).evalBonus - intact, GetParam().penalty);
+    EXPECT_EQ(board::whiteSide.evalBonus - intact, GetParam().penalty);
     board::whiteSide.hasCastled = 1;
     eval::evaluate();
-    EXPECT_EQ(eval::of(board::whiteSide).evalBonus, intact);
+    EXPECT_EQ(board::whiteSide.evalBonus, intact);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LostCastlingTest, ::testing::ValuesIn(LOST_CASTLING_CASES),
@@ -203,8 +203,8 @@ TEST_F(EvaluateTest, sideWithoutKingSkipsTheKingTerms) {
         setUpPlacement("r6q/8/8/8/8/8/8/4K2R", whiteToMove);
         eval::prepareEvaluation();
         eval::evaluate();
-        EXPECT_EQ(eval::of(board::blackSide).kingZone, 0u);
-        EXPECT_EQ(eval::of(board::blackSide).castlingPlan, 0);
+        EXPECT_EQ(board::blackSide.kingZone, 0u);
+        EXPECT_EQ(board::blackSide.castlingPlan, 0);
         EXPECT_EQ(board::blackSide.allAttacks, board::blackSide.rookAttacks | board::blackSide.queenAttacks);
         // The side with a king adds its neighbours (d2 has no other White attacker).
         EXPECT_NE(board::whiteSide.allAttacks & board::squareMask[sq("d2")], 0u);

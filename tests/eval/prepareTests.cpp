@@ -71,14 +71,14 @@ TEST(PrepareTest, initialPositionPlansBothWings) {
     for (const board::SideState* side : {&board::whiteSide, &board::blackSide}) {
         EXPECT_EQ(eval::wingScore(side, eval::KING_SIDE), -11);
         EXPECT_EQ(eval::wingScore(side, eval::QUEEN_SIDE), -11);
-        EXPECT_EQ(eval::of(side).castlingPlan, 1);
+        EXPECT_EQ(side->castlingPlan, 1);
     }
-    EXPECT_EQ(eval::of(board::whiteSide).planRookSquare, sq("h1"));
-    EXPECT_EQ(eval::of(board::blackSide).planRookSquare, sq("h8"));
+    EXPECT_EQ(board::whiteSide.planRookSquare, sq("h1"));
+    EXPECT_EQ(board::blackSide.planRookSquare, sq("h8"));
 
     // Zones: files c-f on the owner's half.
-    EXPECT_EQ(eval::of(board::whiteSide).kingZone, 0x000000003C3C3C3CULL);
-    EXPECT_EQ(eval::of(board::blackSide).kingZone, 0x3C3C3C3C00000000ULL);
+    EXPECT_EQ(board::whiteSide.kingZone, 0x000000003C3C3C3CULL);
+    EXPECT_EQ(board::blackSide.kingZone, 0x3C3C3C3C00000000ULL);
 
     // The sums were rebuilt over the new tables and nothing else moved.
     EXPECT_TRUE(board::boardIsOk());
@@ -179,8 +179,8 @@ TEST_P(PlanTest, choosesTheWingFromRightsAndPawns) {
     eval::prepareEvaluation();
     ASSERT_LE(eval::gamePhase, 6);
     const board::SideState& side = c.white ? board::whiteSide : board::blackSide;
-    EXPECT_EQ(eval::of(side).planRookSquare, sq(c.planRook));
-    EXPECT_EQ(eval::of(side).castlingPlan, c.castlingPlan);
+    EXPECT_EQ(side.planRookSquare, sq(c.planRook));
+    EXPECT_EQ(side.castlingPlan, c.castlingPlan);
     EXPECT_EQ(kingValue(side, c.probe), c.probeValue);
     EXPECT_EQ(pawnValue(side, c.shielded), eval::PAWN_SHIELD);
     EXPECT_NE(pawnValue(side, c.unshielded), eval::PAWN_SHIELD);
@@ -192,25 +192,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanTest, ::testing::ValuesIn(PLAN_CASES),
 TEST(PrepareTest, withoutQueensZonesStayEmptyButPassedBonusIsFilled) {
     setUpPlacement("rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNB1KBNR");
     for (board::SideState* side : {&board::whiteSide, &board::blackSide}) {
-        eval::of(side).kingZone = ~0ULL;
-        for (int& bonus : eval::of(side).passedBonus) bonus = 0;
+        side->kingZone = ~0ULL;
+        for (int& bonus : side->passedBonus) bonus = 0;
     }
     eval::prepareEvaluation();
-    EXPECT_EQ(eval::of(board::whiteSide).kingZone, 0u);
-    EXPECT_EQ(eval::of(board::blackSide).kingZone, 0u);
+    EXPECT_EQ(board::whiteSide.kingZone, 0u);
+    EXPECT_EQ(board::blackSide.kingZone, 0u);
     constexpr int WHITE_BY_ROW[8] = {0, 46, 45, 44, 42, 39, 36, 0};
     constexpr int BLACK_BY_ROW[8] = {0, 36, 39, 42, 44, 45, 46, 0};
     for (int row = 0; row < 8; ++row) {
-        EXPECT_EQ(eval::of(board::whiteSide).passedBonus[row], WHITE_BY_ROW[row]) << row;
-        EXPECT_EQ(eval::of(board::blackSide).passedBonus[row], BLACK_BY_ROW[row]) << row;
+        EXPECT_EQ(board::whiteSide.passedBonus[row], WHITE_BY_ROW[row]) << row;
+        EXPECT_EQ(board::blackSide.passedBonus[row], BLACK_BY_ROW[row]) << row;
     }
 }
 
 TEST(PrepareTest, oneQueenGivesBothSidesZonesByKingFile) {
     setUpPlacement("1k6/8/8/8/8/8/8/3Q2K1");
     eval::prepareEvaluation();
-    EXPECT_EQ(eval::of(board::whiteSide).kingZone, 0x000000000F0F0F0FULL);  // files e-h, ranks 1-4
-    EXPECT_EQ(eval::of(board::blackSide).kingZone, 0xF0F0F0F000000000ULL);  // files a-d, ranks 5-8
+    EXPECT_EQ(board::whiteSide.kingZone, 0x000000000F0F0F0FULL);  // files e-h, ranks 1-4
+    EXPECT_EQ(board::blackSide.kingZone, 0xF0F0F0F000000000ULL);  // files a-d, ranks 5-8
 }
 
 struct DevelopmentCase {
