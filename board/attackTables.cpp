@@ -3,9 +3,9 @@
 #include "board/attackTables.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "board/init.h"
 #include "board/random.h"
 
 namespace board {
@@ -163,7 +163,7 @@ Bitboard forwardRay(bool white, int row, int file) {
 
 }  // namespace
 
-bool loadAttackFile(const char* name, Bitboard table[64][256]) {
+AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256]) {
     char path[4096];
     if (attackFileDirectory[0] != '\0') {
         std::snprintf(path, sizeof path, "%s/%s", attackFileDirectory, name);
@@ -171,10 +171,7 @@ bool loadAttackFile(const char* name, Bitboard table[64][256]) {
         std::snprintf(path, sizeof path, "%s", name);
     }
     std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        std::fputs("file error.\n", stdout);
-        std::exit(-1);
-    }
+    if (file == nullptr) return AttackFileLoad::missing;
     // Records are little-endian on disk whatever the host order.
     unsigned char bytes[8];
     int records = 0;
@@ -185,26 +182,45 @@ bool loadAttackFile(const char* name, Bitboard table[64][256]) {
         ++records;
     }
     std::fclose(file);
-    if (records < ATTACK_TABLE_RECORDS) {
-        std::fputs("file error.\n", stdout);
-        return false;
-    }
-    return true;
+    return records < ATTACK_TABLE_RECORDS ? AttackFileLoad::tooShort : AttackFileLoad::loaded;
 }
 
-void buildTables() {
+AttackFileLoad buildTables(int* shortFiles) {
     initSideRecords();
     std::memset(rankAttacks, 0, sizeof rankAttacks);
     std::memset(fileAttacks, 0, sizeof fileAttacks);
     std::memset(diagAttacks, 0, sizeof diagAttacks);
     std::memset(antiDiagAttacks, 0, sizeof antiDiagAttacks);
-    loadAttackFile("AFRH", rankAttacks);
-    loadAttackFile("AFRV", fileAttacks);
-    loadAttackFile("AFBRU", diagAttacks);
-    loadAttackFile("AFBRD", antiDiagAttacks);
+    struct FileTable {
+        const char* name;
+        Bitboard (*table)[256];
+    };
+    const FileTable files[4] = {
+        {"AFRH", rankAttacks}, {"AFRV", fileAttacks}, {"AFBRU", diagAttacks}, {"AFBRD", antiDiagAttacks}};
+    AttackFileLoad result = AttackFileLoad::loaded;
+    for (const FileTable& f : files) {
+        const AttackFileLoad load = loadAttackFile(f.name, f.table);
+        if (load == AttackFileLoad::missing) return load;
+        if (load == AttackFileLoad::tooShort) {
+            result = load;
+            if (shortFiles != nullptr) ++*shortFiles;
+        }
+    }
     buildLeapersAndRays();
     buildLineTables();
     drawKeys();
+    return result;
+}
+
+InitReport init() {
+    InitReport report;
+    initSquareMasks();
+    if (buildTables(&report.shortAttackFiles) == AttackFileLoad::missing) {
+        report.missingAttackFile = true;
+        return report;
+    }
+    buildPawnTables();
+    return report;
 }
 
 void buildPawnTables() {

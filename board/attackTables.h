@@ -1,7 +1,8 @@
 // Every precomputed table: the four rotated-occupancy attack tables read from the
 // files "AFRH", "AFRV", "AFBRU", "AFBRD", the leaper and ray sets, line steps,
 // between-sets, per-side pawn, development and key tables. Built once at start-up
-// by buildTables and buildPawnTables; read-only afterwards.
+// by buildTables and buildPawnTables (board::init); read-only afterwards, so they
+// stay plain tables rather than a record.
 #pragma once
 
 #include <cstdint>
@@ -43,15 +44,18 @@ extern int whitePieceSquareTables[7][64], blackPieceSquareTables[7][64];
 // Tests point it at the build folder.
 extern const char* attackFileDirectory;
 
+enum class AttackFileLoad { loaded, tooShort, missing };
+
 // Side records at their start-up values, attack files loaded, every computed table
-// and the hash keys drawn. A missing attack file prints "file error." and exits with -1.
-void buildTables();
+// and the hash keys drawn. Stops at the first missing attack file (missing); the
+// count of short files goes to shortFiles. Prints nothing.
+AttackFileLoad buildTables(int* shortFiles = nullptr);
 // Development and pawn-structure tables. (The start-up sets the evaluation's
 // aggressiveness to 128 right after this step.)
 void buildPawnTables();
-// Reads up to 16384 little-endian 64-bit records; false (after printing "file error.")
-// when the file is short; exits with -1 when it cannot be opened.
-bool loadAttackFile(const char* name, Bitboard table[64][256]);
+// Reads up to 16384 little-endian 64-bit records: loaded, tooShort (fewer records;
+// those read are kept) or missing (cannot be opened). Prints nothing.
+AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256]);
 
 inline Bitboard rookAttacksFrom(Square s) {
     return rankAttacks[s][rankLine[s >> 3]] | fileAttacks[s][fileLine[s & 7]];

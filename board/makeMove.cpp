@@ -3,7 +3,10 @@
 // development penalty, game record).
 #include "board/makeMove.h"
 
+#include <cassert>
+
 #include "board/attackTables.h"
+#include "board/boardCheck.h"
 #include "board/placement.h"
 
 namespace board {
@@ -22,6 +25,15 @@ void moveRook(SideState* us, Square from, Square to) {
     moveCount[to] = moveCount[from] + 1;
     const int kind = removePiece(us, from);
     putPiece(us, to, kind);
+}
+
+// Debug and sanitizer builds: the cheap invariants after every make and unmake, the
+// full from-scratch comparison (boardIsOk) at every 1024th. Compiled out of Release.
+[[maybe_unused]] bool positionLooksSound() {
+    static unsigned calls = 0;
+    if ((whiteSide.pieces & blackSide.pieces) != 0 || occupied != (whiteSide.pieces | blackSide.pieces)) return false;
+    if (ply < 1 || ply >= GAME_RECORD_SIZE) return false;
+    return (++calls & 1023) != 0 || boardIsOk();
 }
 
 }  // namespace
@@ -71,6 +83,7 @@ void makeMove(Move move) {
     }
     moveHistory[p] = move;
     ply = p + 1;
+    assert(positionLooksSound());
 }
 
 void unmakeMove(Move move) {
@@ -108,6 +121,7 @@ void unmakeMove(Move move) {
             break;
         default: break;
     }
+    assert(positionLooksSound());
 }
 
 }  // namespace board

@@ -3,6 +3,8 @@
 // that the evaluation finds them ready-made.
 #include "board/placement.h"
 
+#include <initializer_list>
+
 #include "board/attackTables.h"
 
 namespace board {
@@ -107,6 +109,17 @@ void putPiece(SideState* side, Square s, int kind) {
     }
     hashKey ^= side->squareKeys[kind][s];
     toggleLines(s);
+}
+
+void setUpPieces(const Bitboard (&white)[7], const Bitboard (&black)[7]) {
+    clearPosition();
+    for (SideState* side : {&whiteSide, &blackSide}) {
+        const Bitboard* sets = side == &whiteSide ? white : black;
+        for (int kind = PAWN; kind <= KING; ++kind) {
+            for (Bitboard set = sets[kind]; set != 0; set &= set - 1) putPiece(side, firstSquare(set), kind);
+        }
+    }
+    recomputeMovedFlags();
 }
 
 }  // namespace board

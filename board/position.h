@@ -26,11 +26,6 @@ struct SideState {
     std::uint32_t colourBit = COLOUR_WHITE;
     int playerType = PLAYER_HUMAN;
     int pawnStep = -8;  // square offset of a one-square advance
-    int timeLeft = 0;   // seconds
-    int movesToGo = 0;
-    int controlTime = 0;   // seconds per control period
-    int controlMoves = 0;  // moves per control period
-    int increment = 0;     // seconds per move
     Bitboard pieces = 0;
     Bitboard pieceSet[7] = {};  // per PieceKind 1..6
     Square kingSquare = NO_SQUARE;

@@ -7,10 +7,18 @@
 #include "board/bitboard.h"
 #include "board/position.h"
 #include "eval/evalTables.h"
+#include "eval/init.h"
+#include "movegen/init.h"
 
 namespace eval {
 
 int aggressiveness = DEFAULT_AGGRESSIVENESS;
+
+board::InitReport init() {
+    const board::InitReport report = movegen::init();
+    aggressiveness = DEFAULT_AGGRESSIVENESS;
+    return report;
+}
 
 }  // namespace eval
 

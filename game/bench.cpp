@@ -75,15 +75,15 @@ struct Clock {
 };
 
 Clock clockOf(const board::SideState& side) {
-    return {side.timeLeft, side.movesToGo, side.controlTime, side.controlMoves, side.increment};
+    return {search::clockOf(side).timeLeft, search::clockOf(side).movesToGo, search::clockOf(side).controlTime, search::clockOf(side).controlMoves, search::clockOf(side).increment};
 }
 
 void setClock(board::SideState& side, const Clock& clock) {
-    side.timeLeft = clock.timeLeft;
-    side.movesToGo = clock.movesToGo;
-    side.controlTime = clock.controlTime;
-    side.controlMoves = clock.controlMoves;
-    side.increment = clock.increment;
+    search::clockOf(side).timeLeft = clock.timeLeft;
+    search::clockOf(side).movesToGo = clock.movesToGo;
+    search::clockOf(side).controlTime = clock.controlTime;
+    search::clockOf(side).controlMoves = clock.controlMoves;
+    search::clockOf(side).increment = clock.increment;
 }
 
 // Everything the bench changes apart from the position, to be put back afterwards.
@@ -100,13 +100,13 @@ struct SavedSettings {
 SavedSettings saveSettings() {
     SavedSettings s{};
     s.think = thinkSettings;
-    s.maxDepth = search::maxDepth;
-    s.moveTimeLimit = search::moveTimeLimit;
-    s.suddenDeath = search::suddenDeath;
-    s.ponderSearch = search::ponderSearch;
-    s.pollingEnabled = search::pollingEnabled;
+    s.maxDepth = search::limits.maxDepth;
+    s.moveTimeLimit = search::limits.moveTimeLimit;
+    s.suddenDeath = search::limits.suddenDeath;
+    s.ponderSearch = search::limits.ponderSearch;
+    s.pollingEnabled = search::limits.pollingEnabled;
     s.aggressiveness = eval::aggressiveness;
-    s.brain = search::hashSizeLog - 9;
+    s.brain = search::table.sizeLog - 9;
     s.clocks[0] = clockOf(board::whiteSide);
     s.clocks[1] = clockOf(board::blackSide);
     return s;
@@ -114,11 +114,11 @@ SavedSettings saveSettings() {
 
 void restoreSettings(const SavedSettings& s) {
     thinkSettings = s.think;
-    search::maxDepth = s.maxDepth;
-    search::moveTimeLimit = s.moveTimeLimit;
-    search::suddenDeath = s.suddenDeath;
-    search::ponderSearch = s.ponderSearch;
-    search::pollingEnabled = s.pollingEnabled;
+    search::limits.maxDepth = s.maxDepth;
+    search::limits.moveTimeLimit = s.moveTimeLimit;
+    search::limits.suddenDeath = s.suddenDeath;
+    search::limits.ponderSearch = s.ponderSearch;
+    search::limits.pollingEnabled = s.pollingEnabled;
     eval::aggressiveness = s.aggressiveness;
     if (s.brain != BENCH_BRAIN) search::setHashSize(s.brain);
     setClock(board::whiteSide, s.clocks[0]);
@@ -154,11 +154,11 @@ std::uint64_t runBench(int depth) {
     thinkSettings = {};
     thinkSettings.bookDisabled = 1;
     thinkSettings.silent = true;
-    search::maxDepth = depth;
-    search::moveTimeLimit = -1;
-    search::suddenDeath = 0;
-    search::ponderSearch = 0;
-    search::pollingEnabled = false;
+    search::limits.maxDepth = depth;
+    search::limits.moveTimeLimit = -1;
+    search::limits.suddenDeath = 0;
+    search::limits.ponderSearch = 0;
+    search::limits.pollingEnabled = false;
     eval::aggressiveness = 128;
     search::setHashSize(BENCH_BRAIN);
 
@@ -166,9 +166,9 @@ std::uint64_t runBench(int depth) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < benchPositionCount; ++i) {
         setUpBenchPosition(benchPositions[i]);
-        const std::uint64_t before = search::totalNodes64;
+        const std::uint64_t before = search::info.totalNodes64;
         think();
-        const std::uint64_t nodes = search::totalNodes64 - before;
+        const std::uint64_t nodes = search::info.totalNodes64 - before;
         total += nodes;
         std::printf("%d/%d: %" PRIu64 "\n", i + 1, benchPositionCount, nodes);
     }

@@ -44,11 +44,11 @@ constexpr board::Bitboard EDGE_RANKS = 0xFF000000000000FFULL;
 // The per-cycle state a new think cycle starts from: the clock, an empty
 // principal variation, the root ply.
 void startCycle() {
-    search::searchStartTime = search::currentSeconds();
+    search::timing.startTime = search::currentSeconds();
     search::currentPv.score = 0;
     search::currentPv.depth = 0;
     search::currentPv.moves[0] = NO_MOVE;
-    search::searchPly = 1;
+    search::info.ply = 1;
 }
 
 // The book's answer when the settings allow the book and the answer is legal here,
@@ -66,20 +66,20 @@ Move playBookMove(Move m) {
     search::currentPv.depth = 1;
     search::currentPv.moves[0] = m;
     search::currentPv.moves[1] = NO_MOVE;
-    search::printResultLine(0, search::currentPv.moves);
+    search::hooks.printResultLine(0, search::currentPv.moves);
     return m;
 }
 
 // Root preparation, then the iterative deepening that fills currentPv.
 void searchRoot() {
-    search::materialCount = countMaterial();
+    search::info.materialCount = countMaterial();
     eval::prepareEvaluation();
     search::orderRootMoves();
     search::allocateTime();
 
-    search::pollInterval = 600;
-    search::nodeCount = 1;
-    search::abortSearch = 0;
+    search::info.pollInterval = 600;
+    search::info.nodeCount = 1;
+    search::info.abortSearch = 0;
     search::iterativeDeepening();
 }
 
@@ -87,15 +87,15 @@ void searchRoot() {
 void finishCycle(int elapsed) {
     // A ponder result is credited to the next own search only if the opponent plays
     // its first move; an own search or an analysis leaves nothing to credit.
-    if (search::ponderSearch != 0 && thinkSettings.analyzeMode == 0) {
+    if (search::limits.ponderSearch != 0 && thinkSettings.analyzeMode == 0) {
         search::keepPonderLine(elapsed);
     } else {
         search::clearPonderLine();
     }
-    if (search::ponderSearch != 0) return;
+    if (search::limits.ponderSearch != 0) return;
     search::chargeClock(elapsed);
     if (thinkSettings.statMode == 1 && elapsed > 0) {
-        const unsigned long nodes = search::nodeCount;
+        const unsigned long nodes = search::info.nodeCount;
         std::printf("\nnodes searched = %lu, speed = %lunps\n", nodes,
                     nodes / static_cast<unsigned long>(static_cast<unsigned>(elapsed)));
     }
@@ -130,8 +130,8 @@ bool refuseUnsearchable() {
 }
 
 bool announceGameEnd() {
-    search::searchPly = 1;
-    movegen::legalRootMoves();
+    search::info.ply = 1;
+    movegen::legalRootMoves(1);
     if (movegen::plyMoveCount[1] != 0) return false;
     if (movegen::isAttacked(board::opponent, board::sideToMove->kingSquare) != 0)
         std::fputs(board::opponent == &board::whiteSide ? "1-0 {white mates}\n" : "0-1 {black mates}\n", stdout);
@@ -144,7 +144,7 @@ board::Move think() {
     startCycle();
     if (refuseUnsearchable()) return NO_MOVE;
 
-    search::inCheck[1] = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
+    search::frames[1].inCheck = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
     if (announceGameEnd()) return NO_MOVE;
     // A repetition is announced, but the game goes on until the interface ends it.
     if (search::isRepetitionDraw()) std::fputs("1/2-1/2 {repeated position}\n", stdout);
@@ -154,7 +154,7 @@ board::Move think() {
 
     searchRoot();
     finishCycle(search::elapsedSeconds());
-    search::printResultLine(search::currentPv.score, search::currentPv.moves);
+    search::hooks.printResultLine(search::currentPv.score, search::currentPv.moves);
     return search::currentPv.moves[0];
 }
 

@@ -24,7 +24,7 @@ bool announceGameEnd();
 
 // The move to play, or NO_MOVE when the side to move has none (already announced)
 // or the position cannot be searched (an "error: " line printed).
-// Reads search::ponderSearch for the kind of search.
+// Reads search::limits.ponderSearch for the kind of search.
 board::Move think();
 
 // nullptr when the search can run on the position, else a short reason: each side

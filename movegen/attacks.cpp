@@ -29,7 +29,41 @@ int castlingRight(const SideState* side, Square rookHome) {
                : 0;
 }
 
+void computeSideAttackSets(SideState* side) {
+    const Bitboard pawns = side->pieceSet[PAWN];
+    if (side->colourBit == board::COLOUR_WHITE) {
+        side->pawnAttacksWest = (pawns & board::NOT_FILE_A) << 9;
+        side->pawnAttacksEast = (pawns & board::NOT_FILE_H) << 7;
+    } else {
+        side->pawnAttacksWest = (pawns & board::NOT_FILE_A) >> 7;
+        side->pawnAttacksEast = (pawns & board::NOT_FILE_H) >> 9;
+    }
+    side->pawnAttacks = side->pawnAttacksWest | side->pawnAttacksEast;
+    Bitboard knights = 0, bishops = 0, rooks = 0, queens = 0;
+    for (Bitboard set = side->pieceSet[KNIGHT]; set != 0; set &= set - 1)
+        knights |= board::knightAttackTable[board::firstSquare(set)];
+    for (Bitboard set = side->pieceSet[BISHOP]; set != 0; set &= set - 1)
+        bishops |= board::bishopAttacksFrom(board::firstSquare(set));
+    for (Bitboard set = side->pieceSet[ROOK]; set != 0; set &= set - 1)
+        rooks |= board::rookAttacksFrom(board::firstSquare(set));
+    for (Bitboard set = side->pieceSet[QUEEN]; set != 0; set &= set - 1) {
+        const Square s = board::firstSquare(set);
+        queens |= board::bishopAttacksFrom(s) | board::rookAttacksFrom(s);
+    }
+    side->knightAttacks = knights;
+    side->bishopAttacks = bishops;
+    side->rookAttacks = rooks;
+    side->queenAttacks = queens;
+    side->allAttacks = side->pawnAttacks | knights | bishops | rooks | queens;
+    if (onBoard(side->kingSquare)) side->allAttacks |= board::kingAttackTable[side->kingSquare];
+}
+
 }  // namespace
+
+void computeAttackSets() {
+    computeSideAttackSets(&board::whiteSide);
+    computeSideAttackSets(&board::blackSide);
+}
 
 Bitboard attacksFrom(const SideState* side, int kind, Square s) {
     if (!onBoard(s)) return 0;

@@ -1,16 +1,16 @@
 // The ordered move generators. Every move is written with its primary score (kind of
 // move and a guess at its exchange result, from the opponent's attack sets that the
-// last evaluate() left) and its secondary key (history value or piece-square gain).
+// last evaluate() or computeAttackSets() left) and its secondary key (history value
+// or piece-square gain).
 // Sets are walked with firstSquare, so squares and targets come in descending order.
 #include "movegen/generate.h"
 
+#include <cassert>
 #include <cstdint>
 
 #include "board/attackTables.h"
-#include "eval/evaluate.h"
 #include "movegen/attacks.h"
 #include "movegen/moveList.h"
-#include "search/ordering.h"
 
 namespace movegen {
 
@@ -41,7 +41,7 @@ constexpr Bitboard BLACK_START_RANK = 0x00FF000000000000ULL;  // rank 7
 
 bool isWhite(const SideState* side) { return side->colourBit == COLOUR_WHITE; }
 bool onBoard(Square s) { return s >= 0 && s < 64; }
-bool validPly(int p) { return p >= 0 && p < MAX_PLY; }
+[[maybe_unused]] bool validPly(int p) { return p >= 0 && p < MAX_PLY; }
 
 Square popFirst(Bitboard& set) {
     const Square s = firstSquare(set);
@@ -80,8 +80,8 @@ int pstGain(int kind, Square from, Square to) {
 // A quiet move that once caused a cut-off keeps its history value; the others sort
 // below all of them by piece-square gain.
 int historyOrPst(int kind, Square from, Square to) {
-    const int* history = isWhite(sideToMove) ? search::historyWhite : search::historyBlack;
-    const int value = history[from * 64 + to];
+    const int* table = isWhite(sideToMove) ? history.white : history.black;
+    const int value = table[from * 64 + to];
     return value != 0 ? value : pstGain(kind, from, to) + QUIET_BASE;
 }
 
@@ -215,7 +215,7 @@ void addCastling(int p, int& count) {
 }  // namespace
 
 void generateCaptures(int p) {
-    if (!validPly(p)) return;
+    assert(validPly(p));
     const SideState* us = sideToMove;
     const Bitboard enemies = opponent->pieces;
     const Bitboard pawns = us->pieceSet[PAWN];
@@ -252,7 +252,7 @@ void generateCaptures(int p) {
 }
 
 void generateQuietMoves(int p) {
-    if (!validPly(p)) return;
+    assert(validPly(p));
     const SideState* us = sideToMove;
     const Bitboard empty = ~occupied;
     const Bitboard pawns = us->pieceSet[PAWN];
@@ -288,7 +288,7 @@ void generateQuietMoves(int p) {
 }
 
 void generateEvasions(int p) {
-    if (!validPly(p)) return;
+    assert(validPly(p));
     const SideState* us = sideToMove;
     const SideState* them = opponent;
     const Square king = us->kingSquare;
@@ -346,7 +346,7 @@ void generateEvasions(int p) {
 }
 
 void generateMoves(int p) {
-    eval::evaluate();
+    computeAttackSets();
     const Square king = sideToMove->kingSquare;
     if (onBoard(king) && attackedBy(opponent->allAttacks, king)) {
         generateEvasions(p);

@@ -1,5 +1,6 @@
 // The engine's only move generator: pseudo-legal moves with their two ordering keys,
-// scored from the opponent's attack sets that the last evaluate() left behind.
+// scored from the opponent's attack sets that the last evaluate() (in the search) or
+// computeAttackSets() left behind.
 #pragma once
 
 namespace movegen {
@@ -10,7 +11,8 @@ void generateCaptures(int ply);
 void generateQuietMoves(int ply);
 // Moves of a side in check; starts a new list.
 void generateEvasions(int ply);
-// evaluate(), then evasions when in check, else captures followed by quiet moves.
+// computeAttackSets(), then evasions when in check, else captures followed by quiet
+// moves. (The generator only ever needed the evaluation for those attack sets.)
 void generateMoves(int ply);
 
 }  // namespace movegen

@@ -2,11 +2,12 @@
 // asking whether the mover's king is attacked afterwards.
 #include "movegen/legalMoves.h"
 
+#include <cassert>
+
 #include "board/makeMove.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/moveList.h"
-#include "search/searchState.h"
 
 namespace movegen {
 
@@ -21,9 +22,8 @@ int copyTiebreaks[MAX_MOVES];
 
 }  // namespace
 
-void legalRootMoves() {
-    const int p = search::searchPly;
-    if (p < 0 || p >= MAX_PLY) return;
+void legalRootMoves(int p) {
+    assert(p >= 0 && p < MAX_PLY);
     generateMoves(p);
     const int generated = plyMoveCount[p];
     for (int i = 0; i < generated; ++i) {
@@ -50,8 +50,7 @@ int findLegalMove(Move& move) {
     const int from = moveFrom(move);
     const int to = moveTo(move);
     const int promotion = movePromotion(move);
-    search::searchPly = 0;
-    legalRootMoves();
+    legalRootMoves(0);
     for (int i = 0; i < plyMoveCount[0]; ++i) {
         const Move candidate = plyMoves[0][i];
         if (moveFrom(candidate) == from && moveTo(candidate) == to && movePromotion(candidate) == promotion) {

@@ -6,10 +6,10 @@
 
 namespace movegen {
 
-// Replaces the list of ply searchPly by the legal moves of sideToMove, generation order kept.
-void legalRootMoves();
+// Replaces the list of ply p by the legal moves of sideToMove, generation order kept.
+void legalRootMoves(int p);
 // 1 and move completed when a legal move with the same from, to and promotion exists;
-// else 0 and move untouched. Leaves searchPly at 0.
+// else 0 and move untouched. Works in the list of ply 0.
 int findLegalMove(board::Move& move);
 
 }  // namespace movegen

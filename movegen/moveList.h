@@ -1,6 +1,7 @@
 // The per-ply move lists that the generators fill, the legal filter narrows and the
 // picker orders. Written only by movegen/ (generation, legal filter) and by the
-// picker in search/ (reordering within a list).
+// picker in search/ (reordering within a list). Also the history tables that the
+// generators read for their quiet-move keys.
 #pragma once
 
 #include "board/bitboard.h"
@@ -14,5 +15,13 @@ extern board::Move plyMoves[board::MAX_PLY][MAX_MOVES];
 extern int plyScores[board::MAX_PLY][MAX_MOVES];     // primary key, larger first
 extern int plyTiebreaks[board::MAX_PLY][MAX_MOVES];  // secondary key, larger first
 extern int plyMoveCount[board::MAX_PLY];
+
+// The quiet-move history that the generators' secondary keys read (from * 64 + to):
+// owned here, written by the search (bonus at a cut-off, scaling, clearing).
+struct HistoryTables {
+    int white[4096] = {};
+    int black[4096] = {};
+};
+extern HistoryTables history;
 
 }  // namespace movegen

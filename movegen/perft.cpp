@@ -37,17 +37,11 @@ std::uint64_t countLeaves(int depth, int level) {
     std::uint64_t leaves = 0;
     for (int i = 0; i < count; ++i) {
         const Move move = plyMoves[level][i];
-        makeMove(move);
-        if (!isAttacked(opponent, sideToMove->kingSquare)) {
-            if (depth == 1) {
-                ++leaves;
-            } else {
-                swapSides();
-                leaves += countLeaves(depth - 1, level + 1);
-                swapSides();
-            }
+        playMove(move);
+        if (!isAttacked(sideToMove, opponent->kingSquare)) {
+            leaves += depth == 1 ? 1 : countLeaves(depth - 1, level + 1);
         }
-        unmakeMove(move);
+        takeBackMove(move);
     }
     return leaves;
 }
@@ -82,22 +76,15 @@ std::uint64_t perftDivide(int depth) {
         const int count = plyMoveCount[0];
         for (int i = 0; i < count; ++i) {
             const Move move = plyMoves[0][i];
-            makeMove(move);
-            if (!isAttacked(opponent, sideToMove->kingSquare)) {
-                std::uint64_t leaves = 1;
-                if (depth > 1) {
-                    swapSides();
-                    leaves = countLeaves(depth - 1, 1);
-                    swapSides();
-                }
-                unmakeMove(move);
-                char text[6];
-                writeMoveText(move, text);
-                std::printf("%s: %llu\n", text, static_cast<unsigned long long>(leaves));
-                total += leaves;
-                continue;
-            }
-            unmakeMove(move);
+            playMove(move);
+            const bool legal = !isAttacked(sideToMove, opponent->kingSquare);
+            const std::uint64_t leaves = legal && depth > 1 ? countLeaves(depth - 1, 1) : 1;
+            takeBackMove(move);
+            if (!legal) continue;
+            char text[6];
+            writeMoveText(move, text);
+            std::printf("%s: %llu\n", text, static_cast<unsigned long long>(leaves));
+            total += leaves;
         }
     }
     std::printf("Nodes searched: %llu\n", static_cast<unsigned long long>(total));

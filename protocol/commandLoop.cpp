@@ -24,6 +24,7 @@
 #include "protocol/console.h"
 #include "protocol/output.h"
 #include "protocol/settings.h"
+#include "protocol/startup.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/searchState.h"
@@ -56,7 +57,7 @@ bool refuseFullRecord() {
 // think with the given search kind. The saved slots that the search's own nodes
 // left above the game ply are dropped, so no later restore writes them back.
 Move runThink(int ponderSearch) {
-    search::ponderSearch = ponderSearch;
+    search::limits.ponderSearch = ponderSearch;
     Move m = game::think();
     search::hashDropSearchSaves();
     return m;
@@ -67,9 +68,8 @@ Move runThink(int ponderSearch) {
 // the repetition test.
 void playGameMove(Move m) {
     search::hashMarkInProgress(GAME_MARK_DEPTH);
-    board::makeMove(m);
-    countMoveForClock();
-    board::swapSides();
+    countMoveForClock();  // the mover's clock; making the move does not touch it
+    board::playMove(m);
     search::shiftKillers();
     search::recordGameKey();
 }
@@ -77,9 +77,8 @@ void playGameMove(Move m) {
 // One take-back step. The clock is not given back.
 void takeBackOneMove() {
     if (board::ply <= 1) return;
-    board::swapSides();
-    board::unmakeMove(board::moveHistory[board::ply - 1]);
-    ++board::sideToMove->movesToGo;
+    board::takeBackMove(board::moveHistory[board::ply - 1]);
+    ++search::clockOf(board::sideToMove).movesToGo;
     search::hashRestoreSlot();
 }
 
@@ -89,26 +88,12 @@ void takeBackOneMove() {
 // without a move being played), where a take-back would unmake a move of another
 // position.
 void restartGameRecord() {
-    search::hashRestoreGameMarks();  // found through the old record, so first
     board::Bitboard pieceSets[2][7] = {};
-    board::SideState* sides[2] = {&board::whiteSide, &board::blackSide};
-    for (int c = 0; c < 2; ++c)
-        for (int kind = board::PAWN; kind <= board::KING; ++kind) pieceSets[c][kind] = sides[c]->pieceSet[kind];
-    board::clearPosition();
-    for (int c = 0; c < 2; ++c) {
-        for (int kind = board::PAWN; kind <= board::KING; ++kind) {
-            for (board::Bitboard set = pieceSets[c][kind]; set != 0;) {
-                board::Square s = board::firstSquare(set);
-                board::putPiece(sides[c], s, kind);
-                set &= ~board::squareMask[s];
-            }
-        }
+    for (int kind = board::PAWN; kind <= board::KING; ++kind) {
+        pieceSets[0][kind] = board::whiteSide.pieceSet[kind];
+        pieceSets[1][kind] = board::blackSide.pieceSet[kind];
     }
-    board::recomputeMovedFlags();
-    search::clearKillers();
-    search::clearHistory();
-    search::recordGameKey();
-    search::clearPonderLine();
+    game::resetForNewPosition([&pieceSets] { board::setUpPieces(pieceSets[0], pieceSets[1]); });
 }
 
 // "white" and "black": the named side moves, the engine plays the other.
@@ -246,7 +231,7 @@ void setEngineClock() {
     int centiseconds = ioHooks.readTime();
     board::SideState* engine =
         board::sideToMove->playerType == board::PLAYER_ENGINE ? board::sideToMove : board::opponent;
-    engine->timeLeft = centiseconds / 100;
+    search::clockOf(engine).timeLeft = centiseconds / 100;
 }
 
 // "otim": the opponent's clock, as "time" sets the engine's.
@@ -254,7 +239,7 @@ void setOpponentClock() {
     int centiseconds = ioHooks.readTime();
     board::SideState* human =
         board::sideToMove->playerType == board::PLAYER_HUMAN ? board::sideToMove : board::opponent;
-    human->timeLeft = centiseconds / 100;
+    search::clockOf(human).timeLeft = centiseconds / 100;
 }
 
 void setLevel() { ioHooks.readLevel(); }
@@ -293,11 +278,7 @@ void switchEditColour() {
     settings.editColour = settings.editColour == board::COLOUR_WHITE ? board::COLOUR_BLACK : board::COLOUR_WHITE;
 }
 
-void clearBoard() {
-    // The old game's marks are found through its record, which the clearing drops.
-    search::hashRestoreGameMarks();
-    board::clearPosition();
-}
+void clearBoard() { game::clearBoard(); }
 
 void leaveAnalysis() {
     game::thinkSettings.analyzeMode = 0;
@@ -309,20 +290,20 @@ void setNoise() {
     settings.noiseLevel = level <= 0 ? 1 : level;
 }
 
-void setDepth() { search::maxDepth = clampInt(readIntArgument(), 1, 32); }
+void setDepth() { search::limits.maxDepth = clampInt(readIntArgument(), 1, 32); }
 
 // "st": a fixed time per move, the clocks set so that only it limits the search.
 void setMoveTime() {
     int seconds = readIntArgument();
     if (seconds < 0) seconds = 0;
     for (board::SideState* side : {board::sideToMove, board::opponent}) {
-        side->movesToGo = 1;
-        side->controlMoves = 1;
-        side->timeLeft = 999999;
-        side->controlTime = 999999;
+        search::clockOf(side).movesToGo = 1;
+        search::clockOf(side).controlMoves = 1;
+        search::clockOf(side).timeLeft = 999999;
+        search::clockOf(side).controlTime = 999999;
     }
-    search::moveTimeLimit = seconds;
-    search::suddenDeath = 0;
+    search::limits.moveTimeLimit = seconds;
+    search::limits.suddenDeath = 0;
 }
 
 void executeCommandFile() {
@@ -335,7 +316,7 @@ void executeCommandFile() {
 }
 
 void resizeTable() {
-    search::setHashSize(readIntArgument());
+    if (!search::setHashSize(readIntArgument())) exitOutOfMemory();
     remarkGamePositions();
 }
 
@@ -466,14 +447,14 @@ void fillIoHooks() {
 
 void countMoveForClock() {
     board::SideState* side = board::sideToMove;
-    int before = side->movesToGo;
-    side->movesToGo = before - 1;
+    int before = search::clockOf(side).movesToGo;
+    search::clockOf(side).movesToGo = before - 1;
     if (before != 1) return;
-    side->movesToGo = side->controlMoves;
+    search::clockOf(side).movesToGo = search::clockOf(side).controlMoves;
     if (settings.xboardMode == 1) return;  // the interface keeps the clock and sends "time"
     // Many refills of a long control must not overflow the clock.
-    std::int64_t refilled = static_cast<std::int64_t>(side->timeLeft) + side->controlTime;
-    side->timeLeft = refilled > INT32_MAX ? INT32_MAX : static_cast<int>(refilled);
+    std::int64_t refilled = static_cast<std::int64_t>(search::clockOf(side).timeLeft) + search::clockOf(side).controlTime;
+    search::clockOf(side).timeLeft = refilled > INT32_MAX ? INT32_MAX : static_cast<int>(refilled);
 }
 
 void engineTurn() {

@@ -280,15 +280,15 @@ void readLevel() {
     minutes = clampInt(minutes, 0, LEVEL_TIME_LIMIT);
     seconds = clampInt(seconds, 0, LEVEL_TIME_LIMIT);
     increment = clampInt(increment, 0, LEVEL_TIME_LIMIT);
-    search::suddenDeath = moves <= 0 ? 1 : 0;
+    search::limits.suddenDeath = moves <= 0 ? 1 : 0;
     int baseTime = 60 * minutes + seconds;
     if (baseTime <= 0) baseTime = 10;
     for (board::SideState* side : {board::sideToMove, board::opponent}) {
-        side->movesToGo = moves;
-        side->controlMoves = moves;
-        side->timeLeft = baseTime;
-        side->controlTime = baseTime;
-        side->increment = increment;
+        search::clockOf(side).movesToGo = moves;
+        search::clockOf(side).controlMoves = moves;
+        search::clockOf(side).timeLeft = baseTime;
+        search::clockOf(side).controlTime = baseTime;
+        search::clockOf(side).increment = increment;
     }
 }
 

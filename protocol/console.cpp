@@ -78,4 +78,4 @@ bool outputIsGone() { return std::ferror(stdout) != 0; }
 
 // A line waiting in our buffer or at the operating system, the end of the input,
 // or a vanished reader of our output all end the search: the loop reads next.
-bool search::inputIsWaiting() { return protocol::inputLineWaiting() || protocol::outputIsGone(); }
+bool protocol::inputIsWaiting() { return protocol::inputLineWaiting() || protocol::outputIsGone(); }

@@ -21,5 +21,8 @@ bool inputLineWaiting();
 
 // True once a write to standard output has failed (the reader has gone away).
 bool outputIsGone();
+// search::hooks.inputIsWaiting in the engine: a line waiting, or the input or the
+// reader of our output gone.
+bool inputIsWaiting();
 
 }  // namespace protocol

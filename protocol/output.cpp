@@ -90,7 +90,7 @@ void printUnknownCommand() { std::printf("Error (unknown command): %s\n", lineBu
 
 }  // namespace protocol
 
-void search::printThinking(int score, int depth, const board::Move* line, unsigned elapsedSeconds, unsigned nodes) {
+void protocol::printThinking(int score, int depth, const board::Move* line, unsigned elapsedSeconds, unsigned nodes) {
     using namespace protocol;
     if (settings.postMode == 0 || game::thinkSettings.silent) return;
     char text[THINKING_TEXT_SIZE] = "";
@@ -107,7 +107,7 @@ void search::printThinking(int score, int depth, const board::Move* line, unsign
     }
 }
 
-void search::printResultLine(int score, const board::Move* line) {
+void protocol::printResultLine(int score, const board::Move* line) {
     using namespace protocol;
     if ((settings.noiseLevel != 1 && settings.noiseLevel != 2) || game::thinkSettings.silent) return;
     char text[THINKING_TEXT_SIZE] = "";

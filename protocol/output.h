@@ -1,6 +1,6 @@
 // Everything the engine tells the interface about moves: the two move texts, the
 // "move" reply, the illegal-move and unknown-command replies. The thinking and
-// result lines (search::printThinking, search::printResultLine) are defined here too;
+// result lines (protocol::printThinking, protocol::printResultLine) are defined here too;
 // they follow the protocol settings and stay silent while game::thinkSettings.silent.
 #pragma once
 
@@ -22,5 +22,8 @@ void printMove(board::Move move);
 void printIllegalMove(board::Move move);
 // "Error (unknown command): " and the whole command line.
 void printUnknownCommand();
+// search::hooks.printThinking and .printResultLine in the engine.
+void printThinking(int score, int depth, const board::Move* line, unsigned elapsedSeconds, unsigned nodes);
+void printResultLine(int score, const board::Move* line);
 
 }  // namespace protocol

@@ -16,14 +16,14 @@ void resetSettings() { settings = {}; }
 void storeDefaultSettings() {
     resetSettings();
     game::thinkSettings = {};
-    search::maxDepth = 32;
-    search::moveTimeLimit = -1;
-    search::suddenDeath = 0;
-    board::whiteSide.controlMoves = 61;
-    board::blackSide.controlMoves = 60;
+    search::limits.maxDepth = 32;
+    search::limits.moveTimeLimit = -1;
+    search::limits.suddenDeath = 0;
+    search::clockOf(board::whiteSide).controlMoves = 61;
+    search::clockOf(board::blackSide).controlMoves = 60;
     for (board::SideState* side : {&board::whiteSide, &board::blackSide}) {
-        side->controlTime = 300;
-        side->increment = 0;
+        search::clockOf(side).controlTime = 300;
+        search::clockOf(side).increment = 0;
     }
 }
 

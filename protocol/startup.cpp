@@ -5,10 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "board/attackTables.h"
-#include "board/bitboard.h"
 #include "board/random.h"
-#include "eval/evaluate.h"
 #include "game/bench.h"
 #include "game/book.h"
 #include "game/newGame.h"
@@ -16,9 +13,9 @@
 #include "protocol/commandReader.h"
 #include "protocol/console.h"
 #include "protocol/settings.h"
-#include "search/hashTable.h"
-#include "search/ordering.h"
-#include "search/timeControl.h"
+#include "protocol/output.h"
+#include "search/init.h"
+#include "search/searchHooks.h"
 
 namespace protocol {
 
@@ -37,24 +34,37 @@ void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
     // The bench prints its own lines and nothing else.
     if (!fixedSeed) std::printf("Tamarind %s, a chess engine for xboard and the console\n", TAMARIND_VERSION);
 
-    board::initSquareMasks();
+    // The hash keys are drawn from the generator during the core start-up.
     if (fixedSeed)
         board::seedRandomWith(seedValue);
     else
         board::seedRandom();
-    board::buildTables();
-    board::buildPawnTables();
-    eval::aggressiveness = 128;
-    search::initHashTable();
+    const board::InitReport report = search::init();  // board, movegen, eval, search
+    for (int i = 0; i < report.shortAttackFiles; ++i) std::fputs("file error.\n", stdout);
+    if (report.missingAttackFile) {
+        std::fputs("file error.\n", stdout);
+        std::exit(-1);
+    }
+    if (report.outOfMemory) exitOutOfMemory();
+    installSearchHooks();
     setUpConsole();
-    search::buildHistoryBonus();
     fillIoHooks();
     // Without its whole book the engine would play differently: it ends, as it
     // always has, with status -1.
     if (!game::buildBook()) std::exit(-1);
-    search::buildMoveWeight();
     storeDefaultSettings();
     game::newGame();
+}
+
+void installSearchHooks() {
+    search::hooks.inputIsWaiting = inputIsWaiting;
+    search::hooks.printThinking = printThinking;
+    search::hooks.printResultLine = printResultLine;
+}
+
+void exitOutOfMemory() {
+    std::fputs("not enough memory! reduce brain size.\n", stdout);
+    std::exit(-1);
 }
 
 int runEngine() {

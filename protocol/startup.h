@@ -14,6 +14,13 @@ constexpr const char* STARTUP_FILE_NAME = "Tamarind.rc";
 // from run to run, and no banner is printed.
 void initialiseEngine(bool fixedSeed, std::uint32_t seedValue);
 
+// Fills search::hooks with protocol's input poll and thinking and result lines.
+void installSearchHooks();
+
+// The transposition table could not be allocated: "not enough memory! reduce brain
+// size." and exit status 255, as the engine always did.
+[[noreturn]] void exitOutOfMemory();
+
 // The whole engine: start-up from the clock's seed, the start-up command file when
 // it exists, then the command loop. Returns the exit status.
 int runEngine();

@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "eval/evaluate.h"
 #include "movegen/attacks.h"
+#include "movegen/moveList.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/searchState.h"
@@ -46,7 +47,7 @@ int nullMoveReduction(int depth, bool inNullSearch) {
 // Saturates: a long iteration must not carry an entry past the 32-bit range.
 void addHistoryBonus(Move m, int depth) {
     int bonus = historyBonus[depth < 31 ? depth : 31];
-    int* table = board::sideToMove->colourBit == board::COLOUR_WHITE ? historyWhite : historyBlack;
+    int* table = board::sideToMove->colourBit == board::COLOUR_WHITE ? movegen::history.white : movegen::history.black;
     int& entry = table[board::moveFrom(m) * 64 + board::moveTo(m)];
     entry = entry > INT_MAX - bonus ? INT_MAX : entry + bonus;
 }
@@ -61,10 +62,173 @@ bool isQuietMove(Move m) {
            board::moveType(m) != board::MOVE_EN_PASSANT;
 }
 
+// What one node knows while it runs: its window, depth and extension state, and
+// the static judgement of its position.
+struct Node {
+    int p = 0;  // distance from the root
+    int alpha = 0;
+    int beta = 0;
+    int depth = 0;
+    bool ext = false;       // extensions still allowed below
+    bool inNullSearch = false;
+    bool extended = false;  // this node's depth was raised
+    int staticValue = 0;
+    int positional = 0;     // evalBonus difference, the table entry's snapshot
+};
+
+// Check and pawn-push extensions: a check, or an enemy pawn that has just reached
+// its seventh rank (shallow nodes only).
+void extend(Node& n, const board::SideState* us) {
+    if (frames[n.p].inCheck) {
+        if (n.depth == 0) n.ext = false;
+        ++n.depth;
+        n.extended = true;
+    } else if (n.ext && !n.inNullSearch && n.depth <= 4) {
+        Move last = board::moveHistory[board::ply - 1];
+        if (board::movePiece(last) == board::PAWN && board::rowOf(board::moveTo(last)) == us->secondRankRow) {
+            if (n.depth == 0) n.ext = false;
+            ++n.depth;
+            n.extended = true;
+        }
+    }
+}
+
+// Horizon: look one ply further when pieces hang (true, depth now 1), else the caller
+// resolves captures only.
+bool extendAtHorizon(Node& n, const board::SideState* us, int grandparentThreats) {
+    if (n.staticValue > n.alpha && n.ext &&
+        (us->multipleThreats == 1 ||
+         (n.staticValue >= n.beta && us->threatenedPieces != 0 && grandparentThreats != 0))) {
+        n.depth = 1;
+        n.ext = false;
+        n.extended = true;
+        return true;
+    }
+    return false;
+}
+
+// Reads the table; true with the score in cutScore when the entry settles the node.
+bool probeTable(const Node& n, HashProbeResult& probe, int& cutScore) {
+    probe = hashProbe();
+    frames[n.p].hashMove = probe.move;
+    if (probe.depth < n.depth) return false;
+    bool cut = false;
+    int s = probe.score;
+    if (probe.type == HASH_EXACT) {
+        s = mateFromTable(s, n.p);
+        cut = true;
+    } else if (probe.type == HASH_LOWER) {
+        cut = s >= n.beta;
+    } else {
+        cut = s <= n.alpha;
+    }
+    if (!cut) return false;
+    pvTable[n.p][n.p] = frames[n.p].hashMove;
+    pvTable[n.p][n.p + 1] = NO_MOVE;
+    cutScore = s;
+    return true;
+}
+
+bool neitherSideCanMate(const board::SideState* us, const board::SideState* them) {
+    return us->pieceSet[board::PAWN] == 0 && them->pieceSet[board::PAWN] == 0 && us->pieceUnits + them->pieceUnits <= 3;
+}
+
+// Null move: true when handing the opponent a free move still fails high.
+bool tryNullMove(const Node& n, const board::SideState* us, bool futile) {
+    if (futile || n.staticValue < n.beta || board::moveHistory[board::ply - 1] == NO_MOVE || n.extended ||
+        !(us->pieceUnits > 3 || n.depth <= info.nullMoveDepthLimit) || !(n.depth >= 3 || n.inNullSearch)) {
+        return false;
+    }
+    const int reduced = nullMoveReduction(n.depth, n.inNullSearch);
+    makeNullAndDescend();
+    const int score = -alphaBeta(-n.beta, 1 - n.beta, reduced, false, true);
+    unmakeNullAndReturn();
+    if (score < n.beta) return false;
+    pvTable[n.p][n.p] = NO_MOVE;
+    return true;
+}
+
+// The frame before the move loop: the opponent's attack sets (the quiet and evasion
+// generators score with them after the children have overwritten them), the
+// picker's first stage and the next ply's killer hits.
+void prepareMoveLoop(int p, const board::SideState* them) {
+    PlyFrame& f = frames[p];
+    f.savedAttacks[SAVED_ALL] = them->allAttacks;
+    f.savedAttacks[SAVED_PAWN] = them->pawnAttacks;
+    f.savedAttacks[SAVED_KNIGHT] = them->knightAttacks;
+    f.savedAttacks[SAVED_BISHOP] = them->bishopAttacks;
+    f.savedAttacks[SAVED_ROOK] = them->rookAttacks;
+    f.savedAttacks[SAVED_QUEEN] = them->queenAttacks;
+    f.pickStage = f.inCheck ? PickStage::evasionHashMove : PickStage::hashMove;
+    resetKillerHits(p + 1);
+}
+
+struct LoopResult {
+    int best = -INFINITY_SCORE;
+    Move bestMove = NO_MOVE;
+};
+
+// The move loop; a futile node skips the quiet moves that give no direct check and
+// the captures that cannot lift it to alpha.
+LoopResult searchMoves(Node& n, bool futile, int futilityValue) {
+    LoopResult r;
+    r.best = futile ? futilityValue : -INFINITY_SCORE;
+    const int alpha0 = n.alpha;
+    for (;;) {
+        Move m = nextMove(n.p);
+        if (m == NO_MOVE || (r.best > MATE_BOUND && r.best > alpha0) || info.abortSearch) break;
+        if (futile && !givesDirectCheck(m) &&
+            futilityValue + board::pieceValue[board::moveCaptured(m)] + board::pieceValue[board::movePromotion(m)] <=
+                n.alpha) {
+            continue;
+        }
+        makeAndDescend(m);
+        int score = -alphaBeta(-n.beta, -n.alpha, n.depth - 1, n.ext, n.inNullSearch);
+        unmakeAndReturn(m);
+        if (score > r.best) {
+            r.best = score;
+            r.bestMove = m;
+            updatePv(m);
+            if (r.best > n.alpha) n.alpha = r.best;
+        }
+        if (r.best >= n.beta) break;
+    }
+    return r;
+}
+
+// Scores the node from its move loop and writes the table entry (or restores the
+// slot that the in-progress mark took when no bound came out).
+int storeResult(const Node& n, int alpha0, const LoopResult& r, const HashProbeResult& probe) {
+    const int p = n.p;
+    // An aborted subtree's score is not a bound: leave before it reaches the table.
+    if (info.abortSearch) {
+        hashRestoreSlot();
+        return 0;
+    }
+    if (r.best == -INFINITY_SCORE) {
+        pvTable[p][p] = NO_MOVE;
+        hashRestoreSlot();
+        return frames[p].inCheck ? p - MATE_SCORE : 0;
+    }
+    const int flag = r.bestMove == NO_MOVE || (probe.flag != 0 && r.bestMove == frames[p].hashMove) ? 1 : 0;
+    if (r.best <= alpha0) {
+        hashStore(n.depth, r.best, HASH_UPPER, r.bestMove, n.positional, flag);
+        return r.best;
+    }
+    if (n.depth > 1) addHistoryBonus(r.bestMove, n.depth);
+    if (isQuietMove(r.bestMove)) recordKiller(p, r.bestMove);
+    if (r.best >= n.beta) {
+        hashStore(n.depth, r.best, HASH_LOWER, r.bestMove, n.positional, flag);
+    } else {
+        hashStore(n.depth, mateToTable(r.best, p), HASH_EXACT, r.bestMove, n.positional, flag);
+    }
+    return r.best;
+}
+
 }  // namespace
 
 void updatePv(Move m) {
-    int p = searchPly;
+    int p = info.ply;
     pvTable[p][p] = m;
     if (p + 1 >= MAX_PLY) return;
     for (int j = p + 1; j < MAX_PLY; ++j) {
@@ -74,174 +238,65 @@ void updatePv(Move m) {
 }
 
 int alphaBeta(int alpha, int beta, int depth, bool extensionsAllowed, bool inNullSearch) {
-    const int p = searchPly;
+    Node n;
+    n.p = info.ply;
+    n.alpha = alpha;
+    n.beta = beta;
+    n.depth = depth;
+    n.ext = extensionsAllowed;
+    n.inNullSearch = inNullSearch;
+    const int p = n.p;
     board::SideState* us = board::sideToMove;
     board::SideState* them = board::opponent;
-    bool ext = extensionsAllowed;
 
     eval::evaluate();
-    const int staticValue = eval::staticScore();
-    const int positional = us->evalBonus - them->evalBonus;
+    n.staticValue = eval::staticScore();
+    n.positional = us->evalBonus - them->evalBonus;
 
     // A position in which the king can be taken ends the line that led to it.
     if ((us->allAttacks & them->pieceSet[board::KING]) != 0) return INFINITY_SCORE;
-    inCheck[p] = (them->allAttacks & us->pieceSet[board::KING]) != 0;
+    frames[p].inCheck = (them->allAttacks & us->pieceSet[board::KING]) != 0;
 
-    if (--pollCountdown <= 0) pollCountdownExpired();
-    if (abortSearch) return 0;
+    if (--info.pollCountdown <= 0) pollCountdownExpired();
+    if (info.abortSearch) return 0;
 
     if (p >= LAST_PLY) {
         pvTable[LAST_PLY][LAST_PLY] = NO_MOVE;
-        return staticValue;
+        return n.staticValue;
     }
-    ++nodeCount;
-    ++totalNodes64;
+    ++info.nodeCount;
+    ++info.totalNodes64;
 
-    // Extensions: a check, or an enemy pawn that has just reached its seventh rank.
-    const int grandparentThreats = p >= 2 ? threatCount[p - 2] : 0;
-    bool extended = false;
-    if (inCheck[p]) {
-        if (depth == 0) ext = false;
-        ++depth;
-        extended = true;
-    } else if (ext && !inNullSearch && depth <= 4) {
-        Move last = board::moveHistory[board::ply - 1];
-        if (board::movePiece(last) == board::PAWN && board::rowOf(board::moveTo(last)) == us->secondRankRow) {
-            if (depth == 0) ext = false;
-            ++depth;
-            extended = true;
-        }
-    }
+    const int grandparentThreats = p >= 2 ? frames[p - 2].threatCount : 0;
+    extend(n, us);
     // Written before the null move, whose subtree reads it; a node without check or
     // threat breaks the run of threatened plies.
-    threatCount[p] = inCheck[p] || us->threatenedPieces != 0 ? grandparentThreats + 1 : 0;
+    frames[p].threatCount = frames[p].inCheck || us->threatenedPieces != 0 ? grandparentThreats + 1 : 0;
 
-    // Horizon: look one ply further when pieces hang, else resolve captures only.
-    if (depth == 0) {
-        if (staticValue > alpha && ext &&
-            (us->multipleThreats == 1 ||
-             (staticValue >= beta && us->threatenedPieces != 0 && grandparentThreats != 0))) {
-            depth = 1;
-            ext = false;
-            extended = true;
-        } else {
-            return quiesceFirst(alpha, beta);
-        }
-    }
+    if (n.depth == 0 && !extendAtHorizon(n, us, grandparentThreats)) return quiesceFirst(n.alpha, n.beta);
 
-    // Table probe.
-    const HashProbeResult probe = hashProbe();
-    hashMove[p] = probe.move;
-    if (probe.depth >= depth) {
-        bool cut = false;
-        int s = probe.score;
-        if (probe.type == HASH_EXACT) {
-            s = mateFromTable(s, p);
-            cut = true;
-        } else if (probe.type == HASH_LOWER) {
-            cut = s >= beta;
-        } else {
-            cut = s <= alpha;
-        }
-        if (cut) {
-            pvTable[p][p] = hashMove[p];
-            pvTable[p][p + 1] = NO_MOVE;
-            return s;
-        }
-    }
+    HashProbeResult probe;
+    int cutScore = 0;
+    if (probeTable(n, probe, cutScore)) return cutScore;
 
-    // Neither side can mate.
-    if (us->pieceSet[board::PAWN] == 0 && them->pieceSet[board::PAWN] == 0 && us->pieceUnits + them->pieceUnits <= 3) {
+    if (neitherSideCanMate(us, them)) {
         pvTable[p][p] = NO_MOVE;
         return 0;
     }
 
     // Futility one ply above the horizon.
-    const int futilityValue = staticValue + FUTILITY_MARGIN;
-    const bool futile = depth == 1 && !inCheck[p] && futilityValue <= alpha;
+    const int futilityValue = n.staticValue + FUTILITY_MARGIN;
+    const bool futile = n.depth == 1 && !frames[p].inCheck && futilityValue <= n.alpha;
 
-    // Null move.
-    if (!futile && staticValue >= beta && board::moveHistory[board::ply - 1] != NO_MOVE && !extended &&
-        (us->pieceUnits > 3 || depth <= nullMoveDepthLimit) && (depth >= 3 || inNullSearch)) {
-        int reduced = nullMoveReduction(depth, inNullSearch);
-        board::moveHistory[board::ply] = NO_MOVE;
-        ++board::ply;
-        board::epSquare[board::ply] = -1;
-        board::swapSides();
-        ++searchPly;
-        int score = -alphaBeta(-beta, 1 - beta, reduced, false, true);
-        --board::ply;
-        --searchPly;
-        board::swapSides();
-        if (score >= beta) {
-            pvTable[p][p] = NO_MOVE;
-            return beta;
-        }
-    }
+    if (tryNullMove(n, us, futile)) return n.beta;
 
-    hashMarkInProgress(depth);
-    if (probe.depth > 0 && probe.type == HASH_UPPER) hashMove[p] = NO_MOVE;
+    hashMarkInProgress(n.depth);
+    if (probe.depth > 0 && probe.type == HASH_UPPER) frames[p].hashMove = NO_MOVE;
+    prepareMoveLoop(p, them);
 
-    savedAttacks[p][0] = them->allAttacks;
-    savedAttacks[p][1] = them->pawnAttacks;
-    savedAttacks[p][2] = them->knightAttacks;
-    savedAttacks[p][3] = them->bishopAttacks;
-    savedAttacks[p][4] = them->rookAttacks;
-    savedAttacks[p][5] = them->queenAttacks;
-    pickStage[p] = inCheck[p] ? 9 : 1;
-    resetKillerHits(p + 1);
-
-    // Move loop.
-    int best = futile ? futilityValue : -INFINITY_SCORE;
-    Move bestMove = NO_MOVE;
-    const int alpha0 = alpha;
-    for (;;) {
-        Move m = nextMove(p);
-        if (m == NO_MOVE || (best > MATE_BOUND && best > alpha0) || abortSearch) break;
-        if (futile && !givesDirectCheck(m) &&
-            futilityValue + board::pieceValue[board::moveCaptured(m)] + board::pieceValue[board::movePromotion(m)] <=
-                alpha) {
-            continue;
-        }
-        board::makeMove(m);
-        board::swapSides();
-        ++searchPly;
-        int score = -alphaBeta(-beta, -alpha, depth - 1, ext, inNullSearch);
-        --searchPly;
-        board::swapSides();
-        board::unmakeMove(m);
-        if (score > best) {
-            best = score;
-            bestMove = m;
-            updatePv(m);
-            if (best > alpha) alpha = best;
-        }
-        if (best >= beta) break;
-    }
-
-    // An aborted subtree's score is not a bound: leave before it reaches the table.
-    if (abortSearch) {
-        hashRestoreSlot();
-        return 0;
-    }
-    if (best == -INFINITY_SCORE) {
-        pvTable[p][p] = NO_MOVE;
-        hashRestoreSlot();
-        return inCheck[p] ? p - MATE_SCORE : 0;
-    }
-    const int flag = bestMove == NO_MOVE || (probe.flag != 0 && bestMove == hashMove[p]) ? 1 : 0;
-    if (best <= alpha0) {
-        hashStore(depth, best, HASH_UPPER, bestMove, positional, flag);
-        return best;
-    }
-    if (depth > 1) addHistoryBonus(bestMove, depth);
-    if (isQuietMove(bestMove)) recordKiller(p, bestMove);
-    if (best >= beta) {
-        hashStore(depth, best, HASH_LOWER, bestMove, positional, flag);
-    } else {
-        hashStore(depth, mateToTable(best, p), HASH_EXACT, bestMove, positional, flag);
-    }
-    return best;
+    const int alpha0 = n.alpha;
+    const LoopResult result = searchMoves(n, futile, futilityValue);
+    return storeResult(n, alpha0, result, probe);
 }
 
 }  // namespace search

@@ -2,7 +2,7 @@
 // in-progress marks of the search path and of the game, and the game keys.
 #include "search/hashTable.h"
 
-#include <cstdio>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -29,25 +29,20 @@ constexpr std::uint64_t MARK_SNAPSHOT = 0x8000;
 
 }  // namespace
 
-HashEntry* hashTableWhite = nullptr;
-HashEntry* hashTableBlack = nullptr;
-int hashSizeLog = 10;
-std::uint32_t hashMask = 0;
-int hashGeneration = 1;
-HashSave hashSaves[board::GAME_RECORD_SIZE];
-std::uint32_t gameKeys[board::GAME_RECORD_SIZE] = {};
+TranspositionTable table;
+GameMarks gameMarks;
 
 namespace {
 
-std::uint64_t entryCount() { return std::uint64_t{1} << hashSizeLog; }
+std::uint64_t entryCount() { return std::uint64_t{1} << table.sizeLog; }
 
 HashEntry* tableOf(std::uint32_t colourBit) {
-    return colourBit == board::COLOUR_WHITE ? hashTableWhite : hashTableBlack;
+    return colourBit == board::COLOUR_WHITE ? table.white : table.black;
 }
 
 HashEntry* currentTable() { return tableOf(board::sideToMove->colourBit); }
 
-bool plyHasRecordSlot() { return board::ply >= 0 && board::ply < board::GAME_RECORD_SIZE; }
+[[maybe_unused]] bool plyHasRecordSlot() { return board::ply >= 0 && board::ply < board::GAME_RECORD_SIZE; }
 
 // The move fields are repacked into 24 bits: every field it uses fits in 3 or 6 bits.
 std::uint64_t packMove(board::Move m) {
@@ -65,24 +60,24 @@ board::Move unpackMove(std::uint64_t b) {
 }
 
 std::uint64_t stampedWithGeneration(std::uint64_t a) {
-    return (a & ~GENERATION_MASK) | static_cast<std::uint64_t>(hashGeneration & 0x3FF) << GENERATION_SHIFT;
+    return (a & ~GENERATION_MASK) | static_cast<std::uint64_t>(table.generation & 0x3FF) << GENERATION_SHIFT;
 }
 
 void releaseTables() {
-    std::free(hashTableWhite);
-    std::free(hashTableBlack);
-    hashTableWhite = nullptr;
-    hashTableBlack = nullptr;
+    std::free(table.white);
+    std::free(table.black);
+    table.white = nullptr;
+    table.black = nullptr;
 }
 
 void dropSavesFrom(int first) {
-    for (int i = first < 0 ? 0 : first; i < board::GAME_RECORD_SIZE; ++i) hashSaves[i] = HashSave{};
+    for (int i = first < 0 ? 0 : first; i < board::GAME_RECORD_SIZE; ++i) gameMarks.saves[i] = HashSave{};
 }
 
 // What clearing leaves besides empty tables. The saved records go too: they may
 // name slots of a table that no longer exists.
 void restartEmpty() {
-    hashGeneration = 1;
+    table.generation = 1;
     dropSavesFrom(0);
 }
 
@@ -101,8 +96,8 @@ std::uint64_t positionKey() {
 
 std::uint32_t hashSlot(std::uint64_t key) {
     auto low = static_cast<std::uint32_t>(key);
-    auto shifted = static_cast<std::uint32_t>(key >> hashSizeLog);
-    return (low ^ shifted) & hashMask;
+    auto shifted = static_cast<std::uint32_t>(key >> table.sizeLog);
+    return (low ^ shifted) & table.mask;
 }
 
 HashProbeResult hashProbe() {
@@ -127,8 +122,8 @@ void hashStore(int depth, int score, int type, board::Move move, int snapshot, i
     HashEntry& entry = currentTable()[hashSlot(key)];
     int storedGeneration = static_cast<int>((entry.a & GENERATION_MASK) >> GENERATION_SHIFT);
     int storedDepth = static_cast<int>(entry.b >> DEPTH_SHIFT);
-    if (storedGeneration == hashGeneration && storedDepth > depth) return;
-    entry.a = (key & LOCK_MASK) | static_cast<std::uint64_t>(hashGeneration & 0x3FF) << GENERATION_SHIFT |
+    if (storedGeneration == table.generation && storedDepth > depth) return;
+    entry.a = (key & LOCK_MASK) | static_cast<std::uint64_t>(table.generation & 0x3FF) << GENERATION_SHIFT |
               static_cast<std::uint64_t>(type & 3) << TYPE_SHIFT;
     entry.b = packMove(move) | static_cast<std::uint64_t>(flag & 1) << FLAG_SHIFT |
               static_cast<std::uint64_t>(static_cast<std::uint16_t>(snapshot)) << SNAPSHOT_SHIFT |
@@ -137,53 +132,53 @@ void hashStore(int depth, int score, int type, board::Move move, int snapshot, i
 }
 
 void hashMarkInProgress(int depth) {
-    if (!plyHasRecordSlot()) return;
+    assert(plyHasRecordSlot());
     std::uint64_t key = positionKey();
     std::uint32_t slot = hashSlot(key);
     HashEntry& entry = currentTable()[slot];
-    hashSaves[board::ply] = HashSave{entry, board::sideToMove->colourBit, slot};
-    entry.a = (key & LOCK_MASK) | static_cast<std::uint64_t>(hashGeneration & 0x3FF) << GENERATION_SHIFT |
+    gameMarks.saves[board::ply] = HashSave{entry, board::sideToMove->colourBit, slot};
+    entry.a = (key & LOCK_MASK) | static_cast<std::uint64_t>(table.generation & 0x3FF) << GENERATION_SHIFT |
               static_cast<std::uint64_t>(HASH_EXACT) << TYPE_SHIFT;
     entry.b = MARK_SNAPSHOT << SNAPSHOT_SHIFT | static_cast<std::uint64_t>(depth & 127) << DEPTH_SHIFT;
 }
 
 void hashRestoreSlot() {
-    if (!plyHasRecordSlot()) return;
-    const HashSave& save = hashSaves[board::ply];
-    if (save.colourBit == HASH_SAVE_NONE || hashTableWhite == nullptr) return;
-    tableOf(save.colourBit)[save.slot & hashMask] = save.entry;
+    assert(plyHasRecordSlot());
+    const HashSave& save = gameMarks.saves[board::ply];
+    assert(table.white != nullptr);
+    if (save.colourBit == HASH_SAVE_NONE) return;
+    tableOf(save.colourBit)[save.slot & table.mask] = save.entry;
 }
 
 void hashRestoreGameMarks() {
-    if (hashTableWhite == nullptr) return;
+    assert(table.white != nullptr);
     int top = board::ply < board::GAME_RECORD_SIZE ? board::ply : board::GAME_RECORD_SIZE - 1;
     // Downwards: when two game positions share a slot, the later save holds the
     // earlier mark, so the earlier save must be written last.
     for (int i = top; i >= 1; --i) {
-        const HashSave& save = hashSaves[i];
+        const HashSave& save = gameMarks.saves[i];
         if (save.colourBit == HASH_SAVE_NONE) continue;
-        tableOf(save.colourBit)[save.slot & hashMask] = save.entry;
+        tableOf(save.colourBit)[save.slot & table.mask] = save.entry;
     }
 }
 
 void hashNewGeneration() {
-    hashGeneration = (hashGeneration + 1) % 1024;
-    if (hashTableWhite == nullptr) return;
+    table.generation = (table.generation + 1) % 1024;
+    assert(table.white != nullptr);
     int top = board::ply < board::GAME_RECORD_SIZE ? board::ply : board::GAME_RECORD_SIZE - 1;
     // Keeps the game-history marks current, so that no store of the search replaces them.
     for (int i = 1; i <= top; ++i) {
-        const HashSave& save = hashSaves[i];
+        const HashSave& save = gameMarks.saves[i];
         if (save.colourBit == HASH_SAVE_NONE) continue;
-        HashEntry& entry = tableOf(save.colourBit)[save.slot & hashMask];
+        HashEntry& entry = tableOf(save.colourBit)[save.slot & table.mask];
         entry.a = stampedWithGeneration(entry.a);
     }
 }
 
 void hashClear() {
-    if (hashTableWhite != nullptr) {
-        std::memset(static_cast<void*>(hashTableWhite), 0, entryCount() * sizeof(HashEntry));
-        std::memset(static_cast<void*>(hashTableBlack), 0, entryCount() * sizeof(HashEntry));
-    }
+    assert(table.white != nullptr && table.black != nullptr);
+    std::memset(static_cast<void*>(table.white), 0, entryCount() * sizeof(HashEntry));
+    std::memset(static_cast<void*>(table.black), 0, entryCount() * sizeof(HashEntry));
     restartEmpty();
 }
 
@@ -193,45 +188,46 @@ int hashSizeLogFor(int brain) {
     return brain + 9;
 }
 
-void setHashSize(int brain) {
-    hashSizeLog = hashSizeLogFor(brain);
-    hashMask = static_cast<std::uint32_t>(entryCount() - 1);
+bool setHashSize(int brain) {
+    table.sizeLog = hashSizeLogFor(brain);
+    table.mask = static_cast<std::uint32_t>(entryCount() - 1);
     releaseTables();
-    hashTableWhite = static_cast<HashEntry*>(std::calloc(entryCount(), sizeof(HashEntry)));
-    if (hashTableWhite != nullptr) hashTableBlack = static_cast<HashEntry*>(std::calloc(entryCount(), sizeof(HashEntry)));
-    if (hashTableWhite == nullptr || hashTableBlack == nullptr) {
-        std::fputs("not enough memory! reduce brain size.\n", stdout);
-        std::exit(-1);
+    table.white = static_cast<HashEntry*>(std::calloc(entryCount(), sizeof(HashEntry)));
+    if (table.white != nullptr) table.black = static_cast<HashEntry*>(std::calloc(entryCount(), sizeof(HashEntry)));
+    if (table.white == nullptr || table.black == nullptr) {
+        releaseTables();
+        return false;
     }
     // Fresh zeroed blocks are already clear; writing them again would touch every page.
     restartEmpty();
+    return true;
 }
 
-void initHashTable() {
-    hashTableWhite = nullptr;
-    hashTableBlack = nullptr;
-    std::atexit(releaseTables);
-    setHashSize(1);
+bool initHashTable() {
+    static bool releaseRegistered = false;
+    if (!releaseRegistered) {
+        std::atexit(releaseTables);
+        releaseRegistered = true;
+    }
+    return setHashSize(1);
 }
 
 void hashRemarkGamePositions() {
     static board::Move takenBack[board::GAME_RECORD_SIZE];
     dropSavesFrom(0);
-    if (hashTableWhite == nullptr) return;
+    assert(table.white != nullptr);
     int count = 0;
     while (board::ply > 1 && board::ply < board::GAME_RECORD_SIZE &&
            board::moveHistory[board::ply - 1] != board::NO_MOVE) {
         board::Move m = board::moveHistory[board::ply - 1];
         takenBack[count++] = m;
-        board::swapSides();
-        board::unmakeMove(m);
+        board::takeBackMove(m);
     }
     recordGameKey();
     while (count > 0) {
         board::Move m = takenBack[--count];
         hashMarkInProgress(GAME_MARK_DEPTH);
-        board::makeMove(m);
-        board::swapSides();
+        board::playMove(m);
         recordGameKey();
     }
 }
@@ -239,17 +235,17 @@ void hashRemarkGamePositions() {
 void hashDropSearchSaves() { dropSavesFrom(board::ply + 1); }
 
 void recordGameKey() {
-    if (!plyHasRecordSlot()) return;
-    gameKeys[board::ply] = static_cast<std::uint32_t>(positionKey());
+    assert(plyHasRecordSlot());
+    gameMarks.keys[board::ply] = static_cast<std::uint32_t>(positionKey());
 }
 
 bool isRepetitionDraw() {
-    if (!plyHasRecordSlot()) return false;
+    assert(plyHasRecordSlot());
     recordGameKey();
-    std::uint32_t key = gameKeys[board::ply];
+    std::uint32_t key = gameMarks.keys[board::ply];
     int count = 0;
     for (int j = 1; j < board::ply; ++j) {
-        if ((j & 1) == (board::ply & 1) && gameKeys[j] == key) ++count;
+        if ((j & 1) == (board::ply & 1) && gameMarks.keys[j] == key) ++count;
     }
     return count >= 2;
 }

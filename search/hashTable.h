@@ -34,13 +34,25 @@ struct HashProbeResult {
     int flag = 0;
 };
 
-extern HashEntry* hashTableWhite;
-extern HashEntry* hashTableBlack;
-extern int hashSizeLog;
-extern std::uint32_t hashMask;
-extern int hashGeneration;
-extern HashSave hashSaves[board::GAME_RECORD_SIZE];
-extern std::uint32_t gameKeys[board::GAME_RECORD_SIZE];
+// The two tables (allocated by setHashSize, 2^sizeLog entries each) and the
+// generation that stores and probes stamp.
+struct TranspositionTable {
+    HashEntry* white = nullptr;
+    HashEntry* black = nullptr;
+    int sizeLog = 10;
+    std::uint32_t mask = 0;
+    int generation = 1;
+};
+
+// Per game-record ply: the slot a game position's mark (or a node's in-progress
+// mark) replaced, and the game keys of the threefold-repetition test.
+struct GameMarks {
+    HashSave saves[board::GAME_RECORD_SIZE];
+    std::uint32_t keys[board::GAME_RECORD_SIZE] = {};
+};
+
+extern TranspositionTable table;
+extern GameMarks gameMarks;
 
 // hashKey with the en passant and castling keys of the current position.
 std::uint64_t positionKey();
@@ -60,9 +72,10 @@ void hashNewGeneration();
 void hashClear();
 // n = brain + 9 with brain clamped to 1..18: each table has 2^n entries.
 int hashSizeLogFor(int brain);
-// Clamps brain to 1..18; exits with -1 after "not enough memory! reduce brain size."
-// Then hashClear.
-void setHashSize(int brain);
+// Clamps brain to 1..18, then a fresh empty table of that size. False when it cannot
+// be allocated: there is no table then, and the caller must not search (the engine
+// prints "not enough memory! reduce brain size." and exits with -1).
+bool setHashSize(int brain);
 // Marks the positions of the current game again (depth 127) and records their game
 // keys, walking back to the set-up position and forward again. The board must be the
 // result of the game record (not in the middle of editing).
@@ -70,8 +83,8 @@ void hashRemarkGamePositions();
 // Drops the saved records above the current ply that the nodes of a finished search
 // left behind, so that no later restore writes one of them back.
 void hashDropSearchSaves();
-// Start-up: size 1, release registered for exit.
-void initHashTable();
+// Start-up (search::init): size 1, release registered for exit (once). False as setHashSize.
+bool initHashTable();
 void recordGameKey();
 bool isRepetitionDraw();
 

@@ -1,6 +1,5 @@
 // Move ordering: the staged picker of alphaBeta, the selection step, killers and
-// history. The move generators' tests link this file (they read the history tables),
-// so it leans only on the search state and movegen/.
+// the upkeep of movegen's history tables.
 #include "search/ordering.h"
 
 #include <cstdint>
@@ -33,40 +32,36 @@ constexpr int HISTORY_EXACT_LIMIT = 2147482;
 // and evasion generators score their moves with them.
 void restoreOpponentAttacks(int p) {
     board::SideState* o = board::opponent;
-    o->allAttacks = savedAttacks[p][0];
-    o->pawnAttacks = savedAttacks[p][1];
-    o->knightAttacks = savedAttacks[p][2];
-    o->bishopAttacks = savedAttacks[p][3];
-    o->rookAttacks = savedAttacks[p][4];
-    o->queenAttacks = savedAttacks[p][5];
+    const board::Bitboard* saved = frames[p].savedAttacks;
+    o->allAttacks = saved[SAVED_ALL];
+    o->pawnAttacks = saved[SAVED_PAWN];
+    o->knightAttacks = saved[SAVED_KNIGHT];
+    o->bishopAttacks = saved[SAVED_BISHOP];
+    o->rookAttacks = saved[SAVED_ROOK];
+    o->queenAttacks = saved[SAVED_QUEEN];
 }
 
 // The best remaining capture, stepping over the hash move (already searched);
 // NO_MOVE when the list is used up. pickIndex stays on the move returned.
 Move bestRemainingSkippingHashMove(int p) {
-    if (pickIndex[p] >= plyMoveCount[p]) return NO_MOVE;
-    pickBest(p, pickIndex[p]);
-    Move m = plyMoves[p][pickIndex[p]];
-    if (m != hashMove[p]) return m;
-    ++pickIndex[p];
-    if (pickIndex[p] >= plyMoveCount[p]) return NO_MOVE;
-    pickBest(p, pickIndex[p]);
-    return plyMoves[p][pickIndex[p]];
+    int& index = frames[p].pickIndex;
+    if (index >= plyMoveCount[p]) return NO_MOVE;
+    pickBest(p, index);
+    Move m = plyMoves[p][index];
+    if (m != frames[p].hashMove) return m;
+    ++index;
+    if (index >= plyMoveCount[p]) return NO_MOVE;
+    pickBest(p, index);
+    return plyMoves[p][index];
 }
 
 bool killerFits(const Killer& killer, int p) {
-    return killer.move != NO_MOVE && killer.move != hashMove[p] && movegen::isPseudoLegal(killer.move) != 0;
+    return killer.move != NO_MOVE && killer.move != frames[p].hashMove && movegen::isPseudoLegal(killer.move) != 0;
 }
 
 }  // namespace
 
-Killer killerA[board::MAX_PLY];
-Killer killerB[board::MAX_PLY];
-int historyWhite[4096] = {};
-int historyBlack[4096] = {};
 int historyBonus[32] = {};
-int pickStage[board::MAX_PLY] = {};
-int pickIndex[board::MAX_PLY] = {};
 
 void buildHistoryBonus() {
     historyBonus[0] = 0;
@@ -75,75 +70,77 @@ void buildHistoryBonus() {
 }
 
 Move nextMove(int p) {
-    switch (pickStage[p]) {
-        case 1:
-            if (hashMove[p] != NO_MOVE) {
-                pickStage[p] = 2;
-                return hashMove[p];
+    PlyFrame& f = frames[p];
+    switch (f.pickStage) {
+        case PickStage::hashMove:
+            if (f.hashMove != NO_MOVE) {
+                f.pickStage = PickStage::generateCaptures;
+                return f.hashMove;
             }
             [[fallthrough]];
-        case 2:
-            pickStage[p] = 3;
+        case PickStage::generateCaptures:
+            f.pickStage = PickStage::goodCaptures;
             movegen::generateCaptures(p);
-            pickIndex[p] = 0;
+            f.pickIndex = 0;
             [[fallthrough]];
-        case 3: {
+        case PickStage::goodCaptures: {
             Move m = bestRemainingSkippingHashMove(p);
-            if (m != NO_MOVE && plyScores[p][pickIndex[p]] >= GOOD_CAPTURE_FLOOR) {
-                ++pickIndex[p];
+            if (m != NO_MOVE && plyScores[p][f.pickIndex] >= GOOD_CAPTURE_FLOOR) {
+                ++f.pickIndex;
                 return m;
             }
-            pickStage[p] = 4;
+            f.pickStage = PickStage::killerA;
         }
             [[fallthrough]];
-        case 4:
-            if (killerFits(killerA[p], p)) {
-                pickStage[p] = 5;
-                return killerA[p].move;
+        case PickStage::killerA:
+            if (killerFits(f.killerA, p)) {
+                f.pickStage = PickStage::killerB;
+                return f.killerA.move;
             }
             [[fallthrough]];
-        case 5:
-            pickStage[p] = 6;
-            if (killerFits(killerB[p], p)) return killerB[p].move;
+        case PickStage::killerB:
+            f.pickStage = PickStage::losingCaptures;
+            if (killerFits(f.killerB, p)) return f.killerB.move;
             [[fallthrough]];
-        case 6: {
+        case PickStage::losingCaptures: {
             Move m = bestRemainingSkippingHashMove(p);
             if (m != NO_MOVE) {
-                ++pickIndex[p];
+                ++f.pickIndex;
                 return m;
             }
         }
             [[fallthrough]];
-        case 7:
+        case PickStage::generateQuietMoves:
             restoreOpponentAttacks(p);
-            pickStage[p] = 8;
+            f.pickStage = PickStage::quietMoves;
             movegen::generateQuietMoves(p);
             [[fallthrough]];
-        case 8:
-            while (pickIndex[p] < plyMoveCount[p]) {
-                pickBest(p, pickIndex[p]);
-                Move m = plyMoves[p][pickIndex[p]++];
-                if (m == hashMove[p] || m == killerA[p].move || m == killerB[p].move) continue;
+        case PickStage::quietMoves:
+            while (f.pickIndex < plyMoveCount[p]) {
+                pickBest(p, f.pickIndex);
+                Move m = plyMoves[p][f.pickIndex++];
+                if (m == f.hashMove || m == f.killerA.move || m == f.killerB.move) continue;
                 return m;
             }
             return NO_MOVE;
-        case 9:
-            if (hashMove[p] != NO_MOVE) {
-                pickStage[p] = 10;
-                return hashMove[p];
+        case PickStage::evasionHashMove:
+            if (f.hashMove != NO_MOVE) {
+                f.pickStage = PickStage::generateEvasions;
+                return f.hashMove;
             }
             [[fallthrough]];
-        case 10:
+        case PickStage::generateEvasions:
             restoreOpponentAttacks(p);
-            pickStage[p] = 11;
+            f.pickStage = PickStage::evasions;
             movegen::generateEvasions(p);
-            pickIndex[p] = 0;
+            f.pickIndex = 0;
             [[fallthrough]];
-        case 11: {
+        case PickStage::evasions: {
             Move m = bestRemainingSkippingHashMove(p);
-            if (m != NO_MOVE) ++pickIndex[p];
+            if (m != NO_MOVE) ++f.pickIndex;
             return m;
         }
+        case PickStage::done:
         default:
             return NO_MOVE;
     }
@@ -172,50 +169,52 @@ void pickBest(int p, int start) {
 }
 
 void recordKiller(int p, Move m) {
-    if (m == killerA[p].move) {
-        ++killerA[p].hits;
-    } else if (m == killerB[p].move) {
-        ++killerB[p].hits;
-        if (killerB[p].hits > killerA[p].hits) {
-            Killer swapped = killerA[p];
-            killerA[p] = killerB[p];
-            killerB[p] = swapped;
+    Killer& a = frames[p].killerA;
+    Killer& b = frames[p].killerB;
+    if (m == a.move) {
+        ++a.hits;
+    } else if (m == b.move) {
+        ++b.hits;
+        if (b.hits > a.hits) {
+            const Killer swapped = a;
+            a = b;
+            b = swapped;
         }
-    } else if (killerA[p].hits == 0) {
-        killerA[p] = Killer{m, 1};
+    } else if (a.hits == 0) {
+        a = Killer{m, 1};
     } else {
-        killerB[p] = Killer{m, 1};
+        b = Killer{m, 1};
     }
 }
 
 void resetKillerHits(int p) {
-    killerA[p].hits = 1;
-    killerB[p].hits = 0;
+    frames[p].killerA.hits = 1;
+    frames[p].killerB.hits = 0;
 }
 
 void shiftKillers() {
     // The next search's root is one ply further into the game.
     for (int p = 1; p <= 62; ++p) {
-        killerA[p] = killerA[p + 1];
-        killerB[p] = killerB[p + 1];
+        frames[p].killerA = frames[p + 1].killerA;
+        frames[p].killerB = frames[p + 1].killerB;
     }
 }
 
 void clearKillers() {
     for (int p = 1; p <= 63; ++p) {
-        killerA[p] = Killer{};
-        killerB[p] = Killer{};
+        frames[p].killerA = Killer{};
+        frames[p].killerB = Killer{};
     }
 }
 
 void scaleHistory() {
     int largest = 1;
     for (int i = 0; i < 4096; ++i) {
-        if (historyWhite[i] > largest) largest = historyWhite[i];
-        if (historyBlack[i] > largest) largest = historyBlack[i];
+        if (movegen::history.white[i] > largest) largest = movegen::history.white[i];
+        if (movegen::history.black[i] > largest) largest = movegen::history.black[i];
     }
     if (largest <= HISTORY_SCALE_LIMIT) return;
-    for (int* table : {historyWhite, historyBlack}) {
+    for (int* table : {movegen::history.white, movegen::history.black}) {
         for (int i = 0; i < 4096; ++i) {
             int h = table[i];
             // 64-bit product: the same quotient, and no overflow for any entry.
@@ -228,8 +227,8 @@ void scaleHistory() {
 
 void clearHistory() {
     for (int i = 0; i < 4096; ++i) {
-        historyWhite[i] = 0;
-        historyBlack[i] = 0;
+        movegen::history.white[i] = 0;
+        movegen::history.black[i] = 0;
     }
 }
 

@@ -1,25 +1,17 @@
 // Move ordering: the staged picker, the selection step shared with quiescence and
-// the root, the killer slots and the two history tables.
+// the root, the killer slots, and the upkeep of movegen's two history tables.
 #pragma once
 
 #include "board/bitboard.h"
+#include "search/searchState.h"
 
 namespace search {
 
-struct Killer {
-    board::Move move = board::NO_MOVE;
-    int hits = 0;
-};
-
-extern Killer killerA[board::MAX_PLY];
-extern Killer killerB[board::MAX_PLY];
-extern int historyWhite[4096];
-extern int historyBlack[4096];
-extern int historyBonus[32];  // by remaining depth
-extern int pickStage[board::MAX_PLY];
-extern int pickIndex[board::MAX_PLY];
+// The killer slots and the picker's place live in the PlyFrame of their ply.
+extern int historyBonus[32];  // by remaining depth; built once by search::init
 
 void buildHistoryBonus();
+// The next move of ply p's frame, from the stage its pickStage names; NO_MOVE when done.
 board::Move nextMove(int p);
 void pickBest(int p, int start);
 void recordKiller(int p, board::Move m);

@@ -50,25 +50,21 @@ bool searchedDeeper(int swing, int sinceRoot, int worth) {
 
 // The capture loop both functions share; returns the best score.
 int searchCaptures(int alpha, int beta, int best, bool firstPly) {
-    const int p = searchPly;
-    const int sinceRoot = materialSwing[p];
+    const int p = info.ply;
+    const int sinceRoot = frames[p].materialSwing;
     for (int i = 0; i < movegen::plyMoveCount[p] && best < beta; ++i) {
         pickBest(p, i);
         Move m = movegen::plyMoves[p][i];
         int worth = captureWorth(m);
-        int swing = materialSwing[p];
+        int swing = frames[p].materialSwing;
         bool searched = firstPly ? searchedAtFirstPly(swing, sinceRoot, worth) : searchedDeeper(swing, sinceRoot, worth);
         if (!searched) continue;
-        board::makeMove(m);
-        board::swapSides();
-        ++searchPly;
+        makeAndDescend(m);
         int score = -quiesce(-beta, -alpha);
-        --searchPly;
-        board::swapSides();
-        board::unmakeMove(m);
+        unmakeAndReturn(m);
         if (score > best) {
             best = score;
-            materialSwing[p] = -materialSwing[p + 1];
+            frames[p].materialSwing = -frames[p + 1].materialSwing;
             updatePv(m);
             if (best > alpha) alpha = best;
         }
@@ -79,9 +75,9 @@ int searchCaptures(int alpha, int beta, int best, bool firstPly) {
 }  // namespace
 
 int quiesceFirst(int alpha, int beta) {
-    const int p = searchPly;
+    const int p = info.ply;
     pvTable[p][p] = NO_MOVE;
-    materialSwing[p] = materialSinceRoot();
+    frames[p].materialSwing = materialSinceRoot();
     const int standPat = eval::staticScore();
     if (standPat >= beta || p >= LAST_PLY) return standPat;
     pvTable[p + 1][p + 1] = NO_MOVE;
@@ -91,17 +87,17 @@ int quiesceFirst(int alpha, int beta) {
 }
 
 int quiesce(int alpha, int beta) {
-    const int p = searchPly;
+    const int p = info.ply;
     pvTable[p][p] = NO_MOVE;
-    ++nodeCount;
-    ++totalNodes64;
-    materialSwing[p] = materialSinceRoot();
+    ++info.nodeCount;
+    ++info.totalNodes64;
+    frames[p].materialSwing = materialSinceRoot();
     eval::evaluate();
     const int standPat = eval::staticScore();
     if ((board::sideToMove->allAttacks & board::opponent->pieceSet[board::KING]) != 0) return INFINITY_SCORE;
     if (standPat >= beta || p >= LAST_PLY) return standPat;
-    if (--pollCountdown <= 0) pollCountdownExpired();
-    if (abortSearch) return 0;
+    if (--info.pollCountdown <= 0) pollCountdownExpired();
+    if (info.abortSearch) return 0;
     pvTable[p + 1][p + 1] = NO_MOVE;
     if (standPat > alpha) alpha = standPat;
     movegen::generateCaptures(p);

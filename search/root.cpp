@@ -80,7 +80,7 @@ int attackBonus(Move m) {
 int clampedNodes(std::uint32_t nodes) { return nodes > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(nodes); }
 
 int updateNullMoveDepthLimit(int depth) {
-    int x = materialCount;
+    int x = info.materialCount;
     int limit = x <= 67 ? depth * (x + 34) / 170 : 60 * depth / 100;
     return limit < 3 ? 3 : limit;
 }
@@ -91,30 +91,24 @@ void clearPvTable() {
     }
 }
 
-// Searches root move m once at the given window; the caller reads abortSearch.
+// Searches root move m once at the given window; the caller reads info.abortSearch.
 int searchRootMove(Move m, int alpha, int beta, int depth) {
-    board::makeMove(m);
-    board::swapSides();
-    ++searchPly;
+    makeAndDescend(m);
     int score = -alphaBeta(-beta, -alpha, depth - 1, true, false);
-    --searchPly;
-    board::swapSides();
-    board::unmakeMove(m);
+    unmakeAndReturn(m);
     return score;
 }
 
 void announce(int score, int depth, unsigned elapsed) {
     setPvRecord(score, depth);
     extendPvFromHash(currentPv);
-    printThinking(score, depth, currentPv.moves, elapsed, nodeCount);
+    hooks.printThinking(score, depth, currentPv.moves, elapsed, info.nodeCount);
 }
 
 // The node's own move is not a line the king can be taken in: such a record is cut there.
 bool fitsLine(Move m) { return m != NO_MOVE && board::moveCaptured(m) != board::KING && movegen::isPseudoLegal(m); }
 
 }  // namespace
-
-int lastIterationElapsed = 0;
 
 void orderRootMoves() {
     board::SideState* us = board::sideToMove;
@@ -144,7 +138,7 @@ void rescoreRootMoves(int depth) {
     for (int i = 0; i < plyMoveCount[ROOT]; ++i) {
         const Move m = plyMoves[ROOT][i];
         int& score = plyScores[ROOT][i];
-        if (m == hashMove[ROOT]) {
+        if (m == frames[ROOT].hashMove) {
             score = PREVIOUS_BEST;
         } else if (score > MATE_BOUND) {
             --score;
@@ -167,26 +161,20 @@ void setPvRecord(int score, int depth) {
 void extendPvFromHash(PvRecord& record) {
     int i = 0;
     while (i < LONGEST_LINE && fitsLine(record.moves[i])) {
-        board::makeMove(record.moves[i]);
-        board::swapSides();
-        ++searchPly;
+        makeAndDescend(record.moves[i]);
         ++i;
     }
     for (HashProbeResult probe = hashProbe(); i < LONGEST_LINE && i < record.depth && probe.depth >= 0 &&
                                               fitsLine(probe.move);
          probe = hashProbe()) {
         record.moves[i] = probe.move;
-        board::makeMove(probe.move);
-        board::swapSides();
-        ++searchPly;
+        makeAndDescend(probe.move);
         ++i;
     }
     record.moves[i] = NO_MOVE;
     while (i > 0) {
         --i;
-        --searchPly;
-        board::swapSides();
-        board::unmakeMove(record.moves[i]);
+        unmakeAndReturn(record.moves[i]);
     }
 }
 
@@ -195,50 +183,50 @@ int searchRoot(int alpha, int beta, int depth) {
     board::SideState* them = board::opponent;
 
     const HashProbeResult probe = hashProbe();
-    hashMove[ROOT] = probe.move;
+    frames[ROOT].hashMove = probe.move;
     // The table already knows this position to this depth exactly.
-    if (probe.depth >= depth && probe.type == HASH_EXACT && hashMove[ROOT] != NO_MOVE) {
-        pvTable[ROOT][ROOT] = hashMove[ROOT];
+    if (probe.depth >= depth && probe.type == HASH_EXACT && frames[ROOT].hashMove != NO_MOVE) {
+        pvTable[ROOT][ROOT] = frames[ROOT].hashMove;
         pvTable[ROOT][ROOT + 1] = NO_MOVE;
         setPvRecord(probe.score, depth);
         extendPvFromHash(currentPv);
-        printThinking(probe.score, depth, currentPv.moves, 0, 1);
+        hooks.printThinking(probe.score, depth, currentPv.moves, 0, 1);
         return probe.score;
     }
 
     eval::evaluate();
     const int positional = us->evalBonus - them->evalBonus;
-    inCheck[ROOT] = (them->allAttacks & us->pieceSet[board::KING]) != 0;
+    frames[ROOT].inCheck = (them->allAttacks & us->pieceSet[board::KING]) != 0;
 
     hashMarkInProgress(depth);
     clearPvTable();
-    if (probe.depth > 0 && probe.type == HASH_UPPER) hashMove[ROOT] = NO_MOVE;
+    if (probe.depth > 0 && probe.type == HASH_UPPER) frames[ROOT].hashMove = NO_MOVE;
     rescoreRootMoves(depth);
 
-    threatCount[0] = 0;
-    threatCount[ROOT] = us->threatenedPieces != 0 ? 1 : 0;
+    frames[0].threatCount = 0;
+    frames[ROOT].threatCount = us->threatenedPieces != 0 ? 1 : 0;
     board::whiteSide.rootMaterial = board::whiteSide.material;
     board::blackSide.rootMaterial = board::blackSide.material;
-    rootDepth = depth;
+    info.rootDepth = depth;
     resetKillerHits(ROOT + 1);
 
     int best = -INFINITY_SCORE;
     Move bestMove = NO_MOVE;
     const int alpha0 = alpha;
-    for (int i = 0; i < plyMoveCount[ROOT] && !(best > MATE_BOUND && best > alpha0) && !abortSearch; ++i) {
+    for (int i = 0; i < plyMoveCount[ROOT] && !(best > MATE_BOUND && best > alpha0) && !info.abortSearch; ++i) {
         pickBest(ROOT, i);
         const Move m = plyMoves[ROOT][i];
-        const std::uint32_t nodesBefore = nodeCount;
+        const std::uint32_t nodesBefore = info.nodeCount;
         int score = searchRootMove(m, alpha, beta, depth);
         // Fail high: show it, then find out how good the move really is.
-        if (score >= beta && !abortSearch) {
+        if (score >= beta && !info.abortSearch) {
             updatePv(m);
             announce(score, depth, static_cast<unsigned>(elapsedSeconds()));
             score = searchRootMove(m, alpha, INFINITY_SCORE, depth);
             if (score >= beta) beta = score + FAIL_HIGH_MARGIN;
         }
-        plyTiebreaks[ROOT][i] = clampedNodes(nodeCount - nodesBefore);
-        if (score > best && !abortSearch) {
+        plyTiebreaks[ROOT][i] = clampedNodes(info.nodeCount - nodesBefore);
+        if (score > best && !info.abortSearch) {
             best = score;
             bestMove = m;
             updatePv(m);
@@ -247,11 +235,11 @@ int searchRoot(int alpha, int beta, int depth) {
         }
     }
 
-    if (abortSearch) {
+    if (info.abortSearch) {
         hashRestoreSlot();
         return 0;
     }
-    const int flag = probe.flag != 0 && bestMove == hashMove[ROOT] ? 1 : 0;
+    const int flag = probe.flag != 0 && bestMove == frames[ROOT].hashMove ? 1 : 0;
     // At the root a mate needs no adjustment: it is already counted from here.
     int type = best <= alpha0 ? HASH_UPPER : best >= beta ? HASH_LOWER : HASH_EXACT;
     hashStore(depth, best, type, bestMove, positional, flag);
@@ -262,26 +250,26 @@ void iterativeDeepening() {
     int depth = 1;
     int alpha = -INFINITY_SCORE;
     int beta = INFINITY_SCORE;
-    failLowCount = 1;
+    info.failLowCount = 1;
     while (!stopIterating(depth)) {
-        pollCountdown = pollInterval > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(pollInterval);
-        nullMoveDepthLimit = updateNullMoveDepthLimit(depth);
+        info.pollCountdown = info.pollInterval > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(info.pollInterval);
+        info.nullMoveDepthLimit = updateNullMoveDepthLimit(depth);
         int score = searchRoot(alpha, beta, depth);
         if (score > alpha) {
-            failLowCount = 0;
+            info.failLowCount = 0;
             alpha = score - ASPIRATION;
             beta = score + ASPIRATION;
         } else {
-            const int failLows = failLowCount;
-            failLowCount = failLows + 1;
+            const int failLows = info.failLowCount;
+            info.failLowCount = failLows + 1;
             // Without polling (bench, tests) the clock never decides, so every run repeats.
-            const std::uint64_t elapsed = pollingEnabled ? static_cast<std::uint32_t>(elapsedSeconds()) : 0;
-            const bool researchNow = failLows > 0 || 3 * elapsed > static_cast<std::uint32_t>(timeBudget) ||
-                                     depth >= maxDepth;
+            const std::uint64_t elapsed = limits.pollingEnabled ? static_cast<std::uint32_t>(elapsedSeconds()) : 0;
+            const bool researchNow = failLows > 0 || 3 * elapsed > static_cast<std::uint32_t>(timing.budget) ||
+                                     depth >= limits.maxDepth;
             if (researchNow) {
                 // Fail low: open the lower bound and search this depth again at once.
                 score = searchRoot(-INFINITY_SCORE, beta, depth);
-                failLowCount = 0;
+                info.failLowCount = 0;
                 alpha = score - ASPIRATION;
                 beta = score + ASPIRATION;
             } else {
@@ -293,11 +281,10 @@ void iterativeDeepening() {
         if (depth > 2) scaleHistory();
         hashNewGeneration();
         const int elapsed = elapsedSeconds();
-        lastIterationElapsed = elapsed;
-        printThinking(currentPv.score, currentPv.depth, currentPv.moves, static_cast<unsigned>(elapsed), nodeCount);
+        hooks.printThinking(currentPv.score, currentPv.depth, currentPv.moves, static_cast<unsigned>(elapsed), info.nodeCount);
         ++depth;
-        if (elapsed > 0 && ponderSearch == 0) {
-            pollInterval = (nodeCount / static_cast<std::uint32_t>(elapsed) + pollInterval) / 6;
+        if (elapsed > 0 && limits.ponderSearch == 0) {
+            info.pollInterval = (info.nodeCount / static_cast<std::uint32_t>(elapsed) + info.pollInterval) / 6;
         }
     }
     // The nodes' saved slots above the root mean nothing once the search is over.

@@ -6,9 +6,6 @@
 
 namespace search {
 
-// Elapsed seconds read after the last iteration of the depth loop (the ponder time).
-extern int lastIterationElapsed;
-
 void orderRootMoves();
 // Runs iterations until stopIterating says stop; leaves the answer in currentPv.
 void iterativeDeepening();

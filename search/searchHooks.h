@@ -1,16 +1,23 @@
-// What the search needs from the layers above it; protocol/ implements these.
+// What the search needs from the layers above it, as a record of procedures that the
+// program fills at start-up (protocol/ in the engine, the fixtures in tests). The
+// defaults wait for no input and print nothing (the bench, tests without a fixture).
 #pragma once
 
 #include "board/bitboard.h"
 
 namespace search {
 
-// True when a line is waiting on the engine's input (read ahead or at the OS),
-// or when input has ended. Never consumes anything.
-bool inputIsWaiting();
-// A thinking line (only with "post"), in the form set by the noise level.
-void printThinking(int score, int depth, const board::Move* line, unsigned elapsedSeconds, unsigned nodes);
-// The line announcing a search result (noise levels 1 and 2 only).
-void printResultLine(int score, const board::Move* line);
+struct SearchHooks {
+    // True when a line is waiting on the engine's input (read ahead or at the OS),
+    // or when input has ended. Never consumes anything.
+    bool (*inputIsWaiting)() = [] { return false; };
+    // A thinking line (only with "post"), in the form set by the noise level.
+    void (*printThinking)(int score, int depth, const board::Move* line, unsigned elapsedSeconds,
+                          unsigned nodes) = [](int, int, const board::Move*, unsigned, unsigned) {};
+    // The line announcing a search result (noise levels 1 and 2 only).
+    void (*printResultLine)(int score, const board::Move* line) = [](int, const board::Move*) {};
+};
+
+extern SearchHooks hooks;
 
 }  // namespace search

@@ -1,11 +1,16 @@
-// State of the running search: the distance from the root, node and poll counters,
-// the abort flag, per-ply tables and the principal variation. Owned by search/;
+// State of the running search, grouped by role; owned by search/:
+//   info    what a running search knows (distance from the root, node and poll
+//           counters, abort flag, root depth, fail-low count ...);
+//   frames  one PlyFrame per distance from the root (check, threats, hash move,
+//           saved attack sets, killers, the picker's place);
+//   pvTable the triangular principal-variation table, and currentPv its last answer.
 // game/ resets the per-cycle fields at the start of a think cycle.
 #pragma once
 
 #include <cstdint>
 
 #include "board/bitboard.h"
+#include "board/makeMove.h"
 
 namespace search {
 
@@ -13,7 +18,7 @@ using board::MAX_PLY;
 using board::Move;
 
 constexpr int INFINITY_SCORE = 2147483647;  // "no score yet" is -INFINITY_SCORE
-constexpr int MATE_SCORE = 32768;           // mated at searchPly p scores p - MATE_SCORE
+constexpr int MATE_SCORE = 32768;           // mated at info.ply p scores p - MATE_SCORE
 constexpr int MATE_BOUND = 32704;
 constexpr int ASPIRATION = 116;
 
@@ -23,26 +28,75 @@ struct PvRecord {
     Move moves[MAX_PLY + 1] = {};  // NO_MOVE-terminated
 };
 
-extern int searchPly;             // root = 1, at most 63
-extern std::uint32_t nodeCount;   // wraps like the 32-bit counter it is
-// Counts every node that nodeCount counts, without wrapping; nobody but its reader
-// resets it, so the bench can sum long runs exactly.
-extern std::uint64_t totalNodes64;
-extern int abortSearch;
-extern int pollCountdown;
-extern std::uint32_t pollInterval;
-extern int nullMoveDepthLimit;
-extern int materialCount;  // pawns of both sides plus both sides' pieceUnits, per think cycle
-extern int rootDepth;
-extern int failLowCount;
+struct SearchInfo {
+    int ply = 0;                 // root = 1, at most 63
+    std::uint32_t nodeCount = 0;  // wraps like the 32-bit counter it is
+    // Counts every node that nodeCount counts, without wrapping; nobody but its reader
+    // resets it, so the bench can sum long runs exactly.
+    std::uint64_t totalNodes64 = 0;
+    int abortSearch = 0;
+    int pollCountdown = 0;
+    std::uint32_t pollInterval = 600;
+    int nullMoveDepthLimit = 3;
+    int materialCount = 0;  // pawns of both sides plus both sides' pieceUnits, per think cycle
+    int rootDepth = 0;
+    int failLowCount = 0;
+};
 
-extern int inCheck[MAX_PLY + 1];
-extern int threatCount[MAX_PLY + 1];
-extern Move hashMove[MAX_PLY + 1];
-extern board::Bitboard savedAttacks[MAX_PLY + 1][6];  // opponent's all, pawn, knight, bishop, rook, queen
-extern int materialSwing[MAX_PLY + 1];
+struct Killer {
+    Move move = board::NO_MOVE;
+    int hits = 0;
+};
+
+// The picker's stages in the order they run: a node not in check goes from
+// hashMove to quietMoves, a node in check from evasionHashMove to evasions.
+enum class PickStage : int {
+    done = 0,
+    hashMove = 1,
+    generateCaptures = 2,
+    goodCaptures = 3,
+    killerA = 4,
+    killerB = 5,
+    losingCaptures = 6,
+    generateQuietMoves = 7,
+    quietMoves = 8,
+    evasionHashMove = 9,
+    generateEvasions = 10,
+    evasions = 11,
+};
+
+// Which of the opponent's attack sets a frame keeps while its moves are searched.
+enum SavedAttackSet : int { SAVED_ALL, SAVED_PAWN, SAVED_KNIGHT, SAVED_BISHOP, SAVED_ROOK, SAVED_QUEEN, SAVED_SETS };
+
+// Everything the search keeps per distance from the root.
+struct PlyFrame {
+    int inCheck = 0;
+    int threatCount = 0;  // run of plies (this side's) with a check or a threatened piece
+    Move hashMove = board::NO_MOVE;
+    board::Bitboard savedAttacks[SAVED_SETS] = {};  // the opponent's, by SavedAttackSet
+    int materialSwing = 0;
+    PickStage pickStage = PickStage::done;
+    int pickIndex = 0;
+    Killer killerA;
+    Killer killerB;
+};
+
+extern SearchInfo info;
+extern PlyFrame frames[MAX_PLY + 1];
 extern Move pvTable[MAX_PLY][MAX_PLY];
-
 extern PvRecord currentPv;
+
+// Plays m (board::playMove) and goes one ply deeper; unmakeAndReturn is its inverse.
+inline void makeAndDescend(Move m) {
+    board::playMove(m);
+    ++info.ply;
+}
+inline void unmakeAndReturn(Move m) {
+    --info.ply;
+    board::takeBackMove(m);
+}
+// The same for a null move: nothing moves, the en passant target goes.
+void makeNullAndDescend();
+void unmakeNullAndReturn();
 
 }  // namespace search

@@ -52,17 +52,10 @@ int materialUnits(const board::SideState& side) {
 
 }  // namespace
 
-int maxDepth = 32;
-int moveTimeLimit = -1;
-int suddenDeath = 0;
-int ponderSearch = 0;
+SearchLimits limits;
+Clock clocks[2];
+TimeBudget timing;
 int moveWeight[500] = {};
-int timeBudget = 0;
-int hardTimeLimit = 0;
-std::int64_t searchStartTime = 0;
-PvRecord ponderLine;
-int ponderSeconds = 0;
-bool pollingEnabled = true;
 
 void buildMoveWeight() {
     moveWeight[0] = 0;
@@ -74,78 +67,78 @@ std::int64_t currentSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(sinceStart).count();
 }
 
-int elapsedSeconds() { return clampToInt(std::max<std::int64_t>(0, currentSeconds() - searchStartTime)); }
+int elapsedSeconds() { return clampToInt(std::max<std::int64_t>(0, currentSeconds() - timing.startTime)); }
 
 void allocateTime() {
     board::SideState* side = board::sideToMove;
     const std::int64_t moveNumber = (static_cast<std::int64_t>(board::ply) + 1) / 2;
-    if (suddenDeath) side->movesToGo = 12 + std::min(materialUnits(board::whiteSide), materialUnits(board::blackSide));
+    if (limits.suddenDeath) search::clockOf(side).movesToGo = 12 + std::min(materialUnits(board::whiteSide), materialUnits(board::blackSide));
 
     // A count of 0 or less means none is known: the budget then rests on this move alone.
-    const std::int64_t movesToGo = side->movesToGo;
+    const std::int64_t movesToGo = search::clockOf(side).movesToGo;
     std::int64_t weights = weightSum(moveNumber, moveNumber + std::max<std::int64_t>(movesToGo, 0));
     if (weights < 1) weights = 1;
-    std::int64_t budget = weightOf(moveNumber) * side->timeLeft / weights;
-    if (board::ply > 2) budget += side->increment;
+    std::int64_t budget = weightOf(moveNumber) * search::clockOf(side).timeLeft / weights;
+    if (board::ply > 2) budget += search::clockOf(side).increment;
     budget = std::clamp<std::int64_t>(budget, 0, INT_MAX);
 
     // Ponder hit: the time already spent on this very position is used up.
-    if (ponderSearch == 0 && ponderLine.moves[0] != board::NO_MOVE && board::ply >= 1 &&
-        ponderLine.moves[0] == board::moveHistory[board::ply - 1]) {
-        budget -= ponderSeconds;
+    if (limits.ponderSearch == 0 && timing.ponderLine.moves[0] != board::NO_MOVE && board::ply >= 1 &&
+        timing.ponderLine.moves[0] == board::moveHistory[board::ply - 1]) {
+        budget -= timing.ponderSeconds;
         if (budget <= 0) budget = 1;
     }
-    timeBudget = clampToInt(budget);
+    timing.budget = clampToInt(budget);
 
     std::int64_t hard = budget;
     if (movesToGo > 0) {
-        std::int64_t h = (movesToGo + 1) * side->timeLeft / (2 * movesToGo);
+        std::int64_t h = (movesToGo + 1) * search::clockOf(side).timeLeft / (2 * movesToGo);
         if (h > 1) h = h * 75 / 100;
         hard = std::min(h, 4 * budget);
     }
-    hardTimeLimit = clampToInt(hard);
+    timing.hardLimit = clampToInt(hard);
     // Too little left to risk an iteration beyond depth 2.
-    if (side->timeLeft <= 4) hardTimeLimit = 0;
+    if (search::clockOf(side).timeLeft <= 4) timing.hardLimit = 0;
 }
 
 void pollInput() {
-    if (rootDepth <= 2 || !pollingEnabled) return;
-    bool waiting = inputIsWaiting();
-    bool outOfTime = ponderSearch == 0 &&
-                     static_cast<std::uint32_t>(elapsedSeconds()) >= static_cast<std::uint32_t>(hardTimeLimit);
-    abortSearch = waiting || outOfTime ? 1 : 0;
+    if (info.rootDepth <= 2 || !limits.pollingEnabled) return;
+    bool waiting = hooks.inputIsWaiting();
+    bool outOfTime = limits.ponderSearch == 0 &&
+                     static_cast<std::uint32_t>(elapsedSeconds()) >= static_cast<std::uint32_t>(timing.hardLimit);
+    info.abortSearch = waiting || outOfTime ? 1 : 0;
 }
 
 void pollCountdownExpired() {
-    pollCountdown = pollInterval > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(pollInterval);
+    info.pollCountdown = info.pollInterval > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(info.pollInterval);
     pollInput();
 }
 
 bool stopIterating(int nextDepth) {
     if (currentPv.moves[0] == board::NO_MOVE) return false;
     // Without polling (bench, tests) the clock never decides, so every run repeats.
-    const std::uint64_t elapsed = pollingEnabled ? static_cast<std::uint32_t>(elapsedSeconds()) : 0;
-    if (abortSearch || nextDepth > maxDepth) return true;
-    if (pollingEnabled && elapsed >= static_cast<std::uint32_t>(moveTimeLimit)) return true;
+    const std::uint64_t elapsed = limits.pollingEnabled ? static_cast<std::uint32_t>(elapsedSeconds()) : 0;
+    if (info.abortSearch || nextDepth > limits.maxDepth) return true;
+    if (limits.pollingEnabled && elapsed >= static_cast<std::uint32_t>(limits.moveTimeLimit)) return true;
     if (currentPv.score > MATE_BOUND || currentPv.score < -MATE_BOUND) return true;
     if (movegen::plyMoveCount[1] <= 1) return true;
-    if (nextDepth <= 2 || ponderSearch == 1 || failLowCount != 0) return false;
-    return pollingEnabled && 3 * elapsed > static_cast<std::uint32_t>(timeBudget);
+    if (nextDepth <= 2 || limits.ponderSearch == 1 || info.failLowCount != 0) return false;
+    return limits.pollingEnabled && 3 * elapsed > static_cast<std::uint32_t>(timing.budget);
 }
 
 void clearPonderLine() {
-    ponderLine.moves[0] = board::NO_MOVE;
-    ponderLine.depth = 0;
+    timing.ponderLine.moves[0] = board::NO_MOVE;
+    timing.ponderLine.depth = 0;
 }
 
 void chargeClock(int elapsed) {
-    if (ponderSearch != 0) return;
-    board::sideToMove->timeLeft = clampToInt(static_cast<std::int64_t>(board::sideToMove->timeLeft) - elapsed);
+    if (limits.ponderSearch != 0) return;
+    search::clockOf(board::sideToMove).timeLeft = clampToInt(static_cast<std::int64_t>(search::clockOf(board::sideToMove).timeLeft) - elapsed);
 }
 
 void keepPonderLine(int elapsed) {
-    ponderLine = currentPv;
-    ponderSeconds = elapsed;
+    timing.ponderLine = currentPv;
+    timing.ponderSeconds = elapsed;
 }
 
 }  // namespace search

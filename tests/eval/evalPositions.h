@@ -27,19 +27,19 @@ inline int kindOfLetter(char c) {
 // Places the pieces (upper case White) from a8 to h1 and puts whiteToMove's side
 // on move. Players are the start-up ones: White human, Black engine.
 inline void setUpPlacement(const char* placement, bool whiteToMove = true) {
-    board::clearPosition();
     board::whiteSide.playerType = board::PLAYER_HUMAN;
     board::blackSide.playerType = board::PLAYER_ENGINE;
+    board::Bitboard white[7] = {}, black[7] = {};
     board::Square s = 0;
     for (const char* p = placement; *p != '\0' && s < 64; ++p) {
         if (*p >= '1' && *p <= '8') {
             s += *p - '0';
         } else if (const int kind = kindOfLetter(*p); kind != board::NO_PIECE) {
-            board::putPiece(*p >= 'a' ? &board::blackSide : &board::whiteSide, s, kind);
+            (*p >= 'a' ? black : white)[kind] |= board::squareMask[s];
             ++s;
         }
     }
-    board::recomputeMovedFlags();
+    board::setUpPieces(white, black);
     if ((board::sideToMove == &board::whiteSide) != whiteToMove) board::swapSides();
 }
 

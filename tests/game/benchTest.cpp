@@ -52,8 +52,8 @@ TEST_F(BenchTest, everyPositionIsSearchableAndItsCastlingFieldMeansWhatItSays) {
         game::fenCommand(fen);
         EXPECT_EQ(game::unsearchableReason(), nullptr) << fen;
         eval::prepareEvaluation();
-        search::searchPly = 1;
-        movegen::legalRootMoves();
+        search::info.ply = 1;
+        movegen::legalRootMoves(1);
         EXPECT_GT(movegen::plyMoveCount[1], 0) << fen;
 
         const char* castling = std::strchr(std::strchr(fen, ' ') + 1, ' ') + 1;
@@ -75,7 +75,7 @@ TEST_F(BenchTest, everyPositionIsSearchableAndItsCastlingFieldMeansWhatItSays) {
 }
 
 TEST_F(BenchTest, printsOneCountPerPositionAndRepeatsItselfExactly) {
-    search::maxDepth = 7;
+    search::limits.maxDepth = 7;
     game::thinkSettings.statMode = 1;
     ::testing::internal::CaptureStdout();
     const std::uint64_t first = game::runBench(2);
@@ -104,7 +104,7 @@ TEST_F(BenchTest, printsOneCountPerPositionAndRepeatsItselfExactly) {
     EXPECT_EQ(a[n + 1].rfind("Nodes/second: ", 0), 0u);
     EXPECT_EQ(a[n + 2].rfind("Total time (ms): ", 0), 0u);
     // the settings the bench changes are put back
-    EXPECT_EQ(search::maxDepth, 7);
+    EXPECT_EQ(search::limits.maxDepth, 7);
     EXPECT_EQ(game::thinkSettings.statMode, 1);
     EXPECT_EQ(game::thinkSettings.bookDisabled, 0);
 }

@@ -191,7 +191,7 @@ TEST_F(BookTest, thinkTakesTheBookMoveAtOnceWithScoreZero) {
 }
 
 TEST_F(BookTest, thinkAsksTheBookWhilePonderingToo) {
-    search::ponderSearch = 1;
+    search::limits.ponderSearch = 1;
     game::think();
     EXPECT_EQ(search::currentPv.depth, 1);
 }
@@ -202,7 +202,7 @@ TEST_F(BookTest, thinkSearchesWhenTheBookIsDisabledOrWhileAnalysing) {
     EXPECT_EQ(search::currentPv.depth, 2);
     game::thinkSettings.bookDisabled = 0;
     game::thinkSettings.analyzeMode = 1;
-    search::ponderSearch = 1;
+    search::limits.ponderSearch = 1;
     game::think();
     EXPECT_EQ(search::currentPv.depth, 2);
 }

@@ -15,29 +15,28 @@
 #include "search/searchHooks.h"
 #include "search/timeControl.h"
 
-// The hooks the protocol folder provides in the engine: no input ever waits, thinking
-// lines are dropped and result lines are only counted.
-bool search::inputIsWaiting() { return false; }
-void search::printThinking(int, int, const board::Move*, unsigned, unsigned) {}
-void search::printResultLine(int score, const board::Move* line) {
-    ++gametest::resultLines.count;
-    gametest::resultLines.score = score;
-    gametest::resultLines.first = line[0];
-}
-
 namespace gametest {
 
 ResultLines resultLines;
 
 namespace {
 
+// The hooks the protocol folder fills in the engine: no input ever waits, thinking
+// lines are dropped and result lines are only counted.
+void countResultLine(int score, const board::Move* line) {
+    ++resultLines.count;
+    resultLines.score = score;
+    resultLines.first = line[0];
+}
+
 void startUpOnce() {
     static bool done = false;
     if (done) return;
     done = true;
-    search::initHashTable();
-    search::buildHistoryBonus();
-    search::buildMoveWeight();
+    // The core tables come from the test main's search::init.
+    search::hooks.inputIsWaiting = [] { return false; };
+    search::hooks.printThinking = [](int, int, const board::Move*, unsigned, unsigned) {};
+    search::hooks.printResultLine = countResultLine;
     ASSERT_TRUE(game::buildBook());
 }
 
@@ -73,8 +72,7 @@ void playMoves(const char* moves) {
         const board::Move m = legalMove(text);
         ASSERT_NE(m, board::NO_MOVE) << "illegal " << text;
         search::hashMarkInProgress(127);
-        board::makeMove(m);
-        board::swapSides();
+        board::playMove(m);
         search::recordGameKey();
     }
 }
@@ -84,22 +82,22 @@ void GameTest::SetUp() {
     game::thinkSettings.analyzeMode = 0;
     game::thinkSettings.bookDisabled = 0;
     game::thinkSettings.statMode = 0;
-    search::maxDepth = 2;
-    search::moveTimeLimit = -1;
-    search::suddenDeath = 0;
-    search::ponderSearch = 0;
-    search::pollingEnabled = false;
+    search::limits.maxDepth = 2;
+    search::limits.moveTimeLimit = -1;
+    search::limits.suddenDeath = 0;
+    search::limits.ponderSearch = 0;
+    search::limits.pollingEnabled = false;
     for (board::SideState* side : {&board::whiteSide, &board::blackSide}) {
-        side->controlTime = 300;
-        side->increment = 0;
+        search::clockOf(side).controlTime = 300;
+        search::clockOf(side).increment = 0;
     }
-    board::whiteSide.controlMoves = 61;
-    board::blackSide.controlMoves = 60;
+    search::clockOf(board::whiteSide).controlMoves = 61;
+    search::clockOf(board::blackSide).controlMoves = 60;
     search::hashClear();
     game::newGame();
     resultLines = {};
 }
 
-void GameTest::TearDown() { search::ponderSearch = 0; }
+void GameTest::TearDown() { search::limits.ponderSearch = 0; }
 
 }  // namespace gametest

@@ -7,6 +7,7 @@
 #include "gameFixture.h"
 #include "movegen/attacks.h"
 #include "search/hashTable.h"
+#include "movegen/moveList.h"
 #include "search/ordering.h"
 #include "search/timeControl.h"
 
@@ -21,14 +22,14 @@ using NewGameTest = GameTest;
 
 TEST_F(NewGameTest, startsFromTheInitialPositionWithWhiteToMoveAndFullRights) {
     playMoves("e2e4 e7e5 e1e2");
-    whiteSide.timeLeft = 17;
-    whiteSide.movesToGo = 3;
-    blackSide.timeLeft = -4;
+    search::clockOf(whiteSide).timeLeft = 17;
+    search::clockOf(whiteSide).movesToGo = 3;
+    search::clockOf(blackSide).timeLeft = -4;
     board::sideToMove = &blackSide;
     board::opponent = &whiteSide;
     whiteSide.playerType = board::PLAYER_ENGINE;
-    blackSide.controlTime = 120;  // as after "level 40 2 0"
-    blackSide.controlMoves = 40;
+    search::clockOf(blackSide).controlTime = 120;  // as after "level 40 2 0"
+    search::clockOf(blackSide).controlMoves = 40;
 
     game::newGame();
 
@@ -43,10 +44,10 @@ TEST_F(NewGameTest, startsFromTheInitialPositionWithWhiteToMoveAndFullRights) {
         EXPECT_EQ(movegen::canCastleShort(side), 1);
         EXPECT_EQ(movegen::canCastleLong(side), 1);
     }
-    EXPECT_EQ(whiteSide.timeLeft, 300);
-    EXPECT_EQ(whiteSide.movesToGo, 61);
-    EXPECT_EQ(blackSide.timeLeft, 120);
-    EXPECT_EQ(blackSide.movesToGo, 40);
+    EXPECT_EQ(search::clockOf(whiteSide).timeLeft, 300);
+    EXPECT_EQ(search::clockOf(whiteSide).movesToGo, 61);
+    EXPECT_EQ(search::clockOf(blackSide).timeLeft, 120);
+    EXPECT_EQ(search::clockOf(blackSide).movesToGo, 40);
     EXPECT_EQ(whiteSide.material, blackSide.material);
     EXPECT_EQ(board::countSquares(board::occupied), 32);
 }
@@ -78,10 +79,10 @@ INSTANTIATE_TEST_SUITE_P(SetUp, LoneKingTest, ::testing::ValuesIn(LONE_KING_CASE
 TEST_F(NewGameTest, setUpPositionLeavesSidesAndClocksAlone) {
     board::sideToMove = &blackSide;
     board::opponent = &whiteSide;
-    whiteSide.timeLeft = 42;
+    search::clockOf(whiteSide).timeLeft = 42;
     game::setUpPosition(0x100ULL, 0, 0, 0x81ULL, 0, 60, 0, 0, 0, 0, 0x1000000000000000ULL, 4);
     EXPECT_EQ(board::sideToMove, &blackSide);
-    EXPECT_EQ(whiteSide.timeLeft, 42);
+    EXPECT_EQ(search::clockOf(whiteSide).timeLeft, 42);
     EXPECT_EQ(board::kindOn(55), board::PAWN);  // h2 is bit 8
     EXPECT_EQ(board::kindOn(3), board::QUEEN);
     EXPECT_EQ(board::board[3] & board::COLOUR_BLACK, board::COLOUR_BLACK);
@@ -108,19 +109,19 @@ TEST_F(NewGameTest, oldGameMarksAreRestoredBeforeThePositionIsReplaced) {
 }
 
 TEST_F(NewGameTest, fenCommandWipesThePerPositionSearchState) {
-    search::killerA[3].move = 0x0C1C2000u;
-    search::killerA[3].hits = 5;
-    search::historyWhite[100] = 9;
-    search::historyBlack[200] = 9;
-    search::ponderLine.moves[0] = 0x0C1C2000u;
-    search::ponderLine.depth = 4;
+    search::frames[3].killerA.move = 0x0C1C2000u;
+    search::frames[3].killerA.hits = 5;
+    movegen::history.white[100] = 9;
+    movegen::history.black[200] = 9;
+    search::timing.ponderLine.moves[0] = 0x0C1C2000u;
+    search::timing.ponderLine.depth = 4;
     game::fenCommand("4k3/8/8/8/8/8/4P3/4K3 b - - 0 1");
-    EXPECT_EQ(search::killerA[3].move, board::NO_MOVE);
-    EXPECT_EQ(search::historyWhite[100], 0);
-    EXPECT_EQ(search::historyBlack[200], 0);
-    EXPECT_EQ(search::ponderLine.moves[0], board::NO_MOVE);
-    EXPECT_EQ(search::ponderLine.depth, 0);
-    EXPECT_EQ(search::gameKeys[1], static_cast<std::uint32_t>(search::positionKey()));
+    EXPECT_EQ(search::frames[3].killerA.move, board::NO_MOVE);
+    EXPECT_EQ(movegen::history.white[100], 0);
+    EXPECT_EQ(movegen::history.black[200], 0);
+    EXPECT_EQ(search::timing.ponderLine.moves[0], board::NO_MOVE);
+    EXPECT_EQ(search::timing.ponderLine.depth, 0);
+    EXPECT_EQ(search::gameMarks.keys[1], static_cast<std::uint32_t>(search::positionKey()));
     EXPECT_EQ(board::ply, 1);
     EXPECT_EQ(board::sideToMove, &blackSide);
 }

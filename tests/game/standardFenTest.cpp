@@ -12,6 +12,7 @@
 #include "game/newGame.h"
 #include "game/standardFen.h"
 #include "gameFixture.h"
+#include "movegen/moveList.h"
 #include "movegen/attacks.h"
 #include "movegen/perft.h"
 #include "search/hashTable.h"
@@ -164,9 +165,9 @@ TEST_F(StandardFenTest, startPositionEqualsNewGameAndResetsLikeFen) {
     std::copy(std::begin(board::board), std::end(board::board), placement);
     const std::uint64_t key = search::positionKey();
     gametest::playMoves("e2e4 e7e5 g1f3");
-    search::historyWhite[100] = 7;
-    search::killerA[2].move = 123;
-    search::ponderLine.moves[0] = 456;
+    movegen::history.white[100] = 7;
+    search::frames[2].killerA.move = 123;
+    search::timing.ponderLine.moves[0] = 456;
     whiteSide.playerType = PLAYER_ENGINE;
 
     const game::StandardFenResult result =
@@ -176,10 +177,10 @@ TEST_F(StandardFenTest, startPositionEqualsNewGameAndResetsLikeFen) {
     for (Square s = 0; s < 64; ++s) EXPECT_EQ(moveCount[s], 0) << s;
     EXPECT_EQ(search::positionKey(), key);
     EXPECT_EQ(ply, 1);
-    EXPECT_EQ(search::gameKeys[1], static_cast<std::uint32_t>(key));
-    EXPECT_EQ(search::historyWhite[100], 0);
-    EXPECT_EQ(search::killerA[2].move, NO_MOVE);
-    EXPECT_EQ(search::ponderLine.moves[0], NO_MOVE);
+    EXPECT_EQ(search::gameMarks.keys[1], static_cast<std::uint32_t>(key));
+    EXPECT_EQ(movegen::history.white[100], 0);
+    EXPECT_EQ(search::frames[2].killerA.move, NO_MOVE);
+    EXPECT_EQ(search::timing.ponderLine.moves[0], NO_MOVE);
     // Who plays which side is the caller's business.
     EXPECT_EQ(whiteSide.playerType, PLAYER_ENGINE);
 }
@@ -263,8 +264,8 @@ Snapshot takeSnapshot() {
     s.enPassant = epSquare[ply];
     s.mover = sideToMove;
     s.lastMove = moveHistory[ply - 1];
-    s.gameKey = search::gameKeys[ply];
-    s.history = search::historyWhite[100];
+    s.gameKey = search::gameMarks.keys[ply];
+    s.history = movegen::history.white[100];
     return s;
 }
 
@@ -286,7 +287,7 @@ TEST_P(StandardFenInvalidTest, refusedAndNothingChanges) {
     const InvalidCase& c = GetParam();
     // White to move with an en passant target on d6, four plies into the game record.
     gametest::playMoves("e2e4 g8f6 e4e5 d7d5");
-    search::historyWhite[100] = 7;
+    movegen::history.white[100] = 7;
     const Snapshot before = takeSnapshot();
     const game::StandardFenResult result = game::setUpStandardFen(c.fen);
     EXPECT_FALSE(result.valid);

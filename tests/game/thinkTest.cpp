@@ -68,7 +68,7 @@ TEST_F(ThinkTest, searchedMoveIsFirstOfTheLineAndTheResultLineShowsIt) {
 }
 
 TEST_F(ThinkTest, singleLegalMoveIsReturnedAfterTheFirstIteration) {
-    search::maxDepth = 8;
+    search::limits.maxDepth = 8;
     game::fenCommand("k7/2K5/8/8/8/8/8/1R6 b - - 0 1");  // only Ka8-a7
     EXPECT_EQ(game::think(), board::makeMoveWord(0, 8, board::KING, 0, 0, board::MOVE_NORMAL));
     EXPECT_EQ(search::currentPv.depth, 1);
@@ -112,24 +112,24 @@ INSTANTIATE_TEST_SUITE_P(Think, ReasonTest, ::testing::ValuesIn(REASON_CASES),
 
 TEST_F(ThinkTest, ponderSearchKeepsItsLineAndAnOwnSearchClearsIt) {
     game::thinkSettings.bookDisabled = 1;
-    search::ponderSearch = 1;
-    const int whiteTime = board::whiteSide.timeLeft;
+    search::limits.ponderSearch = 1;
+    const int whiteTime = search::clockOf(board::whiteSide).timeLeft;
     const board::Move pondered = game::think();
-    EXPECT_EQ(search::ponderLine.moves[0], pondered);
-    EXPECT_EQ(search::ponderLine.depth, search::currentPv.depth);
-    EXPECT_EQ(board::whiteSide.timeLeft, whiteTime);  // pondering is not charged
+    EXPECT_EQ(search::timing.ponderLine.moves[0], pondered);
+    EXPECT_EQ(search::timing.ponderLine.depth, search::currentPv.depth);
+    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeft, whiteTime);  // pondering is not charged
 
-    search::ponderSearch = 0;
+    search::limits.ponderSearch = 0;
     game::think();
-    EXPECT_EQ(search::ponderLine.moves[0], NO_MOVE);
-    EXPECT_EQ(search::ponderLine.depth, 0);
+    EXPECT_EQ(search::timing.ponderLine.moves[0], NO_MOVE);
+    EXPECT_EQ(search::timing.ponderLine.depth, 0);
 }
 
 TEST_F(ThinkTest, analysisLeavesNoPonderLine) {
     game::thinkSettings.analyzeMode = 1;
-    search::ponderSearch = 1;
+    search::limits.ponderSearch = 1;
     game::think();
-    EXPECT_EQ(search::ponderLine.moves[0], NO_MOVE);
+    EXPECT_EQ(search::timing.ponderLine.moves[0], NO_MOVE);
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ TEST(GenerateMoves, initialPositionOrderAndKeys) {
 TEST(GenerateMoves, historyValueReplacesPieceSquareKey) {
     setUpFen(START);
     eval::prepareEvaluation();
-    search::historyWhite[sq("g1") * 64 + sq("f3")] = 7;
-    search::historyBlack[sq("b1") * 64 + sq("c3")] = 9;  // the other colour's table is not read
+    movegen::history.white[sq("g1") * 64 + sq("f3")] = 7;
+    movegen::history.black[sq("b1") * 64 + sq("c3")] = 9;  // the other colour's table is not read
     movegen::generateMoves(1);
     EXPECT_EQ(plyTiebreaks[1][findEntry(1, "g1", "f3")], 7);
     EXPECT_EQ(plyTiebreaks[1][findEntry(1, "b1", "c3")], -24958);
@@ -235,7 +235,7 @@ TEST(Evasions, doubleCheckStillOffersSingleAnswers) {
     setUpFen("4k3/8/8/8/8/2B2n2/8/r3K3 w - - 0 1");
     movegen::generateMoves(5);
     EXPECT_GE(findEntry(5, "c3", "a1"), 0);
-    movegen::legalRootMoves();  // at searchPly 0
+    movegen::legalRootMoves(0);
     EXPECT_LT(findEntry(0, "c3", "a1"), 0);
 }
 

@@ -21,8 +21,7 @@ TEST(LegalRootMoves, initialPositionKeepsGenerationOrder) {
     Move generated[20];
     ASSERT_EQ(plyMoveCount[1], 20);
     std::copy(plyMoves[1], plyMoves[1] + 20, generated);
-    search::searchPly = 1;
-    legalRootMoves();
+    legalRootMoves(1);
     ASSERT_EQ(plyMoveCount[1], 20);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(plyMoves[1][i], generated[i]);
 }
@@ -46,7 +45,7 @@ class LegalCountTest : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(LegalCountTest, countsLegalMoves) {
     setUpFen(GetParam().fen);
-    legalRootMoves();
+    legalRootMoves(0);
     EXPECT_EQ(plyMoveCount[0], GetParam().legal);
 }
 
@@ -56,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Legal, LegalCountTest, ::testing::ValuesIn(COUNT_CASES)
 TEST(LegalRootMoves, pinnedPieceStaysOnItsLine) {
     // The e2 rook is pinned by the e8 rook against the e1 king.
     setUpFen("4r1k1/8/8/8/8/8/4R3/4K3 w - - 0 1");
-    legalRootMoves();
+    legalRootMoves(0);
     EXPECT_GE(findEntry(0, "e2", "e5"), 0);
     EXPECT_GE(findEntry(0, "e2", "e8"), 0);
     EXPECT_LT(findEntry(0, "e2", "d2"), 0);
@@ -65,7 +64,7 @@ TEST(LegalRootMoves, pinnedPieceStaysOnItsLine) {
 
 TEST(LegalRootMoves, kingDoesNotStepAlongCheckersLine) {
     setUpFen("4k3/8/8/8/8/1N6/8/r3K3 w - - 0 1");
-    legalRootMoves();
+    legalRootMoves(0);
     EXPECT_LT(findEntry(0, "e1", "f1"), 0);
     EXPECT_GE(findEntry(0, "e1", "e2"), 0);
     EXPECT_GE(findEntry(0, "b3", "c1"), 0);
@@ -76,7 +75,7 @@ TEST(LegalRootMoves, sideWithoutKingKeepsEveryMove) {
     movegen::generateCaptures(0);
     movegen::generateQuietMoves(0);
     const int generated = plyMoveCount[0];
-    legalRootMoves();
+    legalRootMoves(0);
     EXPECT_EQ(plyMoveCount[0], generated);
 }
 
@@ -116,13 +115,13 @@ class FindLegalMoveTest : public ::testing::TestWithParam<LookupCase> {};
 TEST_P(FindLegalMoveTest, completesOrLeavesMove) {
     const LookupCase& c = GetParam();
     setUpFen(c.fen);
-    search::searchPly = 5;
+    plyMoveCount[5] = 7;  // another ply's list
     const Move typed = makeMoveWord(sq(c.from), sq(c.to), 0, 0, c.promotion, 0);
     Move move = typed;
     const int found = findLegalMove(move);
     EXPECT_EQ(found, c.expected != NO_MOVE ? 1 : 0);
     EXPECT_EQ(move, c.expected != NO_MOVE ? c.expected : typed);
-    EXPECT_EQ(search::searchPly, 0);
+    EXPECT_EQ(plyMoveCount[5], 7);  // the look-up works in the list of ply 0 only
 }
 
 INSTANTIATE_TEST_SUITE_P(Lookup, FindLegalMoveTest, ::testing::ValuesIn(LOOKUP_CASES),

@@ -9,19 +9,15 @@
 #include "board/position.h"
 #include "game/fen.h"
 #include "movegen/moveList.h"
-#include "search/ordering.h"
-#include "search/searchState.h"
 #include "support/squareNames.h"
 
 namespace movegenTest {
 
 using testSupport::sq;
 
-// Globals outlive each test: history, search ply and the side pointers are set afresh.
+// Globals outlive each test: the history tables and the side pointers are set afresh.
 inline void setUpFen(const char* fen) {
-    std::fill(std::begin(search::historyWhite), std::end(search::historyWhite), 0);
-    std::fill(std::begin(search::historyBlack), std::end(search::historyBlack), 0);
-    search::searchPly = 0;
+    movegen::history = movegen::HistoryTables{};
     board::sideToMove = &board::whiteSide;
     board::opponent = &board::blackSide;
     game::readFen(fen);

@@ -7,8 +7,6 @@
 #include "board/position.h"
 #include "game/fen.h"
 #include "movegen/perft.h"
-#include "search/ordering.h"
-#include "search/searchState.h"
 
 namespace {
 
@@ -20,9 +18,6 @@ struct PerftCase {
 };
 
 void setUpFen(const char* fen) {
-    std::fill(std::begin(search::historyWhite), std::end(search::historyWhite), 0);
-    std::fill(std::begin(search::historyBlack), std::end(search::historyBlack), 0);
-    search::searchPly = 0;
     game::readFen(fen);
 }
 

@@ -16,6 +16,7 @@
 #include "protocol/commandLoop.h"
 #include "protocol/commandReader.h"
 #include "protocol/settings.h"
+#include "protocol/startup.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/timeControl.h"
@@ -54,6 +55,7 @@ protected:
         search::initHashTable();
         search::buildHistoryBonus();
         fillIoHooks();
+        installSearchHooks();
         ASSERT_TRUE(game::buildBook());
         search::buildMoveWeight();
     }
@@ -73,42 +75,42 @@ struct SettingCase {
 };
 
 const SettingCase SETTING_CASES[] = {
-    {"sd 0", &search::maxDepth, 1},
-    {"sd 99", &search::maxDepth, 32},
-    {"sd 010", &search::maxDepth, 8},
-    {"sd 0x10", &search::maxDepth, 16},
-    {"sd", &search::maxDepth, 1},
+    {"sd 0", &search::limits.maxDepth, 1},
+    {"sd 99", &search::limits.maxDepth, 32},
+    {"sd 010", &search::limits.maxDepth, 8},
+    {"sd 0x10", &search::limits.maxDepth, 16},
+    {"sd", &search::limits.maxDepth, 1},
     {"noise 0", &settings.noiseLevel, 1},
     {"noise", &settings.noiseLevel, 1},
     {"noise 7", &settings.noiseLevel, 7},
-    {"st -5", &search::moveTimeLimit, 0},
-    {"st", &search::moveTimeLimit, 0},
-    {"st 7", &board::whiteSide.timeLeft, 999999},
-    {"st 7", &board::blackSide.movesToGo, 1},
-    {"level 40 5\nst 7", &search::suddenDeath, 0},
+    {"st -5", &search::limits.moveTimeLimit, 0},
+    {"st", &search::limits.moveTimeLimit, 0},
+    {"st 7", &search::clockOf(board::whiteSide).timeLeft, 999999},
+    {"st 7", &search::clockOf(board::blackSide).movesToGo, 1},
+    {"level 40 5\nst 7", &search::limits.suddenDeath, 0},
     {"aggressive", &eval::aggressiveness, -100},
     {"aggressive default", &eval::aggressiveness, 128},
     {"aggressive 500", &eval::aggressiveness, 100},
     {"aggressive -7", &eval::aggressiveness, -7},
-    {"time 950", &board::blackSide.timeLeft, 9},  // after "new" the engine plays Black
-    {"time -150", &board::blackSide.timeLeft, -1},
-    {"time", &board::blackSide.timeLeft, 3},
-    {"otim 950", &board::whiteSide.timeLeft, 9},
-    {"white\ntime 950", &board::blackSide.timeLeft, 9},
-    {"black\ntime 950", &board::whiteSide.timeLeft, 9},
-    {"level 40 0 0", &board::whiteSide.controlTime, 10},
-    {"level 40 5:30 0", &board::blackSide.timeLeft, 330},
-    {"level 40 5:30 2", &board::blackSide.increment, 2},
-    {"level 0 2 12", &board::blackSide.increment, 12},
-    {"level 0 2 12", &search::suddenDeath, 1},
-    {"level 40 5", &board::whiteSide.movesToGo, 40},
-    {"level 40 5 -3", &board::whiteSide.increment, 0},
-    {"level 40", &board::whiteSide.controlTime, 300},
-    {"level 9999 999999 0", &board::whiteSide.controlMoves, 500},
-    {"level 9999 999999 0", &board::whiteSide.controlTime, 6000000},
-    {"level 40 5\nnew", &board::whiteSide.timeLeft, 300},
-    {"brain 0", &search::hashSizeLog, 10},
-    {"brain 25", &search::hashSizeLog, 27},
+    {"time 950", &search::clockOf(board::blackSide).timeLeft, 9},  // after "new" the engine plays Black
+    {"time -150", &search::clockOf(board::blackSide).timeLeft, -1},
+    {"time", &search::clockOf(board::blackSide).timeLeft, 3},
+    {"otim 950", &search::clockOf(board::whiteSide).timeLeft, 9},
+    {"white\ntime 950", &search::clockOf(board::blackSide).timeLeft, 9},
+    {"black\ntime 950", &search::clockOf(board::whiteSide).timeLeft, 9},
+    {"level 40 0 0", &search::clockOf(board::whiteSide).controlTime, 10},
+    {"level 40 5:30 0", &search::clockOf(board::blackSide).timeLeft, 330},
+    {"level 40 5:30 2", &search::clockOf(board::blackSide).increment, 2},
+    {"level 0 2 12", &search::clockOf(board::blackSide).increment, 12},
+    {"level 0 2 12", &search::limits.suddenDeath, 1},
+    {"level 40 5", &search::clockOf(board::whiteSide).movesToGo, 40},
+    {"level 40 5 -3", &search::clockOf(board::whiteSide).increment, 0},
+    {"level 40", &search::clockOf(board::whiteSide).controlTime, 300},
+    {"level 9999 999999 0", &search::clockOf(board::whiteSide).controlMoves, 500},
+    {"level 9999 999999 0", &search::clockOf(board::whiteSide).controlTime, 6000000},
+    {"level 40 5\nnew", &search::clockOf(board::whiteSide).timeLeft, 300},
+    {"brain 0", &search::table.sizeLog, 10},
+    {"brain 25", &search::table.sizeLog, 27},
     {"easy", &settings.ponderEnabled, 0},
     {"easy\nhard", &settings.ponderEnabled, 1},
     {"post", &settings.postMode, 1},
@@ -138,9 +140,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, SettingTest, ::testing::ValuesIn(SETTING_CASE
 
 TEST_F(LoopTest, levelWithOneNumberComplainsAndKeepsClocks) {
     EXPECT_EQ(runCaptured("level 40"), "error: missing argument.\n");
-    EXPECT_EQ(board::whiteSide.controlMoves, 61);
-    EXPECT_EQ(board::blackSide.controlMoves, 60);
-    EXPECT_EQ(search::suddenDeath, 0);
+    EXPECT_EQ(search::clockOf(board::whiteSide).controlMoves, 61);
+    EXPECT_EQ(search::clockOf(board::blackSide).controlMoves, 60);
+    EXPECT_EQ(search::limits.suddenDeath, 0);
 }
 
 TEST_F(LoopTest, editColourSwitchesOnlyInEditMode) {
@@ -169,13 +171,13 @@ class ClockTest : public LoopTest, public ::testing::WithParamInterface<ClockCas
 TEST_P(ClockTest, countsMoveAgainstControl) {
     settings.xboardMode = GetParam().xboard;
     board::SideState* side = board::sideToMove;
-    side->controlMoves = 40;
-    side->controlTime = 300;
-    side->timeLeft = 100;
-    side->movesToGo = GetParam().movesToGo;
+    search::clockOf(side).controlMoves = 40;
+    search::clockOf(side).controlTime = 300;
+    search::clockOf(side).timeLeft = 100;
+    search::clockOf(side).movesToGo = GetParam().movesToGo;
     countMoveForClock();
-    EXPECT_EQ(side->movesToGo, GetParam().expectedMovesToGo);
-    EXPECT_EQ(side->timeLeft, GetParam().expectedTimeLeft);
+    EXPECT_EQ(search::clockOf(side).movesToGo, GetParam().expectedMovesToGo);
+    EXPECT_EQ(search::clockOf(side).timeLeft, GetParam().expectedTimeLeft);
 }
 INSTANTIATE_TEST_SUITE_P(Moves, ClockTest, ::testing::ValuesIn(CLOCK_CASES));
 
@@ -187,7 +189,7 @@ TEST_F(LoopTest, forceModePlaysBothSidesAndTakesBack) {
     run("remove");
     EXPECT_EQ(board::ply, 2);
     EXPECT_EQ(board::sideToMove, &board::blackSide);
-    EXPECT_EQ(board::blackSide.movesToGo, 60);  // the taken-back move is counted again
+    EXPECT_EQ(search::clockOf(board::blackSide).movesToGo, 60);  // the taken-back move is counted again
     run("undo\nundo\nremove");                  // nothing left to take back
     EXPECT_EQ(board::ply, 1);
     EXPECT_EQ(board::sideToMove, &board::whiteSide);

@@ -93,9 +93,9 @@ TEST_P(LineTest, printsByNoiseLevel) {
                                 board::NO_MOVE};
     testing::internal::CaptureStdout();
     if (c.thinking)
-        search::printThinking(c.score, 5, line, 7, 1234);
+        protocol::printThinking(c.score, 5, line, 7, 1234);
     else
-        search::printResultLine(c.score, line);
+        protocol::printResultLine(c.score, line);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.expected);
     resetSettings();
 }
@@ -110,8 +110,8 @@ TEST(SilentOutputTest, silencesThinkingAndResultLinesAtEveryNoiseLevel) {
     testing::internal::CaptureStdout();
     for (int noise : {1, 2, 3, 4}) {
         settings.noiseLevel = noise;
-        search::printThinking(25, 5, line, 7, 1234);
-        search::printResultLine(25, line);
+        protocol::printThinking(25, 5, line, 7, 1234);
+        protocol::printResultLine(25, line);
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     game::thinkSettings.silent = false;

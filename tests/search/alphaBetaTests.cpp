@@ -19,11 +19,11 @@ using search::INFINITY_SCORE;
 // Calls alphaBeta as if the node stood p plies below a root.
 int searchAt(int p, int alpha, int beta, int depth) {
     eval::prepareEvaluation();
-    search::searchPly = p;
-    search::pollCountdown = 1000000;
-    search::nullMoveDepthLimit = 3;
-    for (int& t : search::threatCount) t = 0;
-    search::nodeCount = 0;
+    search::info.ply = p;
+    search::info.pollCountdown = 1000000;
+    search::info.nullMoveDepthLimit = 3;
+    for (search::PlyFrame& f : search::frames) f.threatCount = 0;
+    search::info.nodeCount = 0;
     return search::alphaBeta(alpha, beta, depth, true, false);
 }
 
@@ -78,7 +78,7 @@ TEST_F(AlphaBetaTest, mateScoreRoundTripsThroughTheTable) {
     EXPECT_EQ(stored.type, search::HASH_EXACT);
     EXPECT_EQ(stored.score, 32768 - 2);  // mate one move from the node
     EXPECT_EQ(searchAt(5, -INFINITY_SCORE, INFINITY_SCORE, 2), 32768 - 6);
-    EXPECT_EQ(search::nodeCount, 1u);  // a table cut-off: no move searched
+    EXPECT_EQ(search::info.nodeCount, 1u);  // a table cut-off: no move searched
     EXPECT_EQ(search::pvTable[5][5], stored.move);
 }
 
@@ -160,11 +160,11 @@ TEST_P(ExtensionTest, showsInTheStoredDepth) {
     const auto bound = [s](int offset) {
         return offset == FULL ? INFINITY_SCORE : offset == -FULL ? -INFINITY_SCORE : s + offset;
     };
-    search::searchPly = 3;
-    search::pollCountdown = 1000000;
-    search::nullMoveDepthLimit = 3;
-    for (int& t : search::threatCount) t = 0;
-    search::threatCount[1] = c.grandparentThreats;
+    search::info.ply = 3;
+    search::info.pollCountdown = 1000000;
+    search::info.nullMoveDepthLimit = 3;
+    for (search::PlyFrame& f : search::frames) f.threatCount = 0;
+    search::frames[1].threatCount = c.grandparentThreats;
     search::alphaBeta(bound(c.alphaFromStatic), bound(c.betaFromStatic), c.depth, c.extensionsAllowed,
                       c.inNullSearch);
     EXPECT_EQ(search::hashProbe().depth, c.storedDepth);
@@ -177,18 +177,18 @@ TEST_F(AlphaBetaTest, futilityReturnsTheMarginWithoutSearchingQuietMoves) {
     setUpFen("k7/8/8/8/8/8/q7/7K w - - 0 1");
     const int s = staticScoreNow();
     EXPECT_EQ(searchAt(2, s + 600, s + 601, 1), s + 512);
-    EXPECT_EQ(search::nodeCount, 1u);
+    EXPECT_EQ(search::info.nodeCount, 1u);
 }
 
 TEST_F(AlphaBetaTest, futilityStillSearchesADirectCheck) {
     setUpFen("7k/8/8/8/8/8/q7/1R5K w - - 0 1");
     const int s = staticScoreNow();
     EXPECT_GE(searchAt(2, s + 600, s + 601, 1), s + 512);
-    EXPECT_GT(search::nodeCount, 1u);  // Rb8+ was searched
+    EXPECT_GT(search::info.nodeCount, 1u);  // Rb8+ was searched
 }
 
 TEST_F(AlphaBetaTest, updatePvCopiesTheChildLineWithItsEnd) {
-    search::searchPly = 4;
+    search::info.ply = 4;
     search::pvTable[5][5] = 0x5555;
     search::pvTable[5][6] = 0x6666;
     search::pvTable[5][7] = board::NO_MOVE;
@@ -212,9 +212,9 @@ protected:
         board::whiteSide.rootMaterial = board::whiteSide.material - sinceRoot;
         eval::prepareEvaluation();
         eval::evaluate();
-        search::searchPly = 2;
-        search::pollCountdown = 1000000;
-        search::nodeCount = 0;
+        search::info.ply = 2;
+        search::info.pollCountdown = 1000000;
+        search::info.nodeCount = 0;
     }
 };
 
@@ -230,7 +230,7 @@ TEST_F(QuiescenceTest, withoutCapturesTheStandPatScoreStands) {
     setUpFen("4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
     eval::prepareEvaluation();
     eval::evaluate();
-    search::searchPly = 2;
+    search::info.ply = 2;
     const int s = eval::staticScore();
     EXPECT_EQ(search::quiesceFirst(-INFINITY_SCORE, INFINITY_SCORE), s);
     EXPECT_EQ(search::quiesce(-INFINITY_SCORE, INFINITY_SCORE), s);
@@ -256,11 +256,11 @@ TEST_P(LosingCaptureTest, isSearchedAsTheRulesSay) {
     const LosingCaptureCase& c = GetParam();
     setUp(c.sinceRoot);
     search::quiesceFirst(-INFINITY_SCORE, INFINITY_SCORE);
-    EXPECT_EQ(search::nodeCount > 0, c.searchedFirst);
+    EXPECT_EQ(search::info.nodeCount > 0, c.searchedFirst);
 
     setUp(c.sinceRoot);
     search::quiesce(-INFINITY_SCORE, INFINITY_SCORE);
-    EXPECT_EQ(search::nodeCount > 1, c.searchedDeeper);  // quiesce counts itself
+    EXPECT_EQ(search::info.nodeCount > 1, c.searchedDeeper);  // quiesce counts itself
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LosingCaptureTest, ::testing::ValuesIn(LOSING_CAPTURE_CASES),
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LosingCaptureTest, ::testing::ValuesIn(LOSING_CA
 TEST_F(QuiescenceTest, kingLeftEnPriseScoresInfinity) {
     setUpFen("4k3/8/8/8/8/8/8/4RK2 w - - 0 1");
     eval::prepareEvaluation();
-    search::searchPly = 2;
+    search::info.ply = 2;
     EXPECT_EQ(search::quiesce(-INFINITY_SCORE, INFINITY_SCORE), INFINITY_SCORE);
 }
 

@@ -21,13 +21,13 @@ Move knight(const char* from, const char* to) {
 
 search::HashEntry& currentEntry() {
     search::HashEntry* table =
-        board::sideToMove->colourBit == board::COLOUR_WHITE ? search::hashTableWhite : search::hashTableBlack;
+        board::sideToMove->colourBit == board::COLOUR_WHITE ? search::table.white : search::table.black;
     return table[search::hashSlot(search::positionKey())];
 }
 
 bool tableHoldsAMark() {
-    for (std::uint32_t i = 0; i <= search::hashMask; ++i) {
-        for (const search::HashEntry* table : {search::hashTableWhite, search::hashTableBlack}) {
+    for (std::uint32_t i = 0; i <= search::table.mask; ++i) {
+        for (const search::HashEntry* table : {search::table.white, search::table.black}) {
             if (((table[i].b >> 25) & 0xFFFF) == 0x8000) return true;
         }
     }
@@ -138,7 +138,7 @@ TEST_F(HashTableTest, clearingEmptiesBothTablesAndRestartsTheGeneration) {
     search::hashStore(4, 10, search::HASH_EXACT, board::NO_MOVE, 0, 0);
     search::hashNewGeneration();
     search::hashClear();
-    EXPECT_EQ(search::hashGeneration, 1);
+    EXPECT_EQ(search::table.generation, 1);
     EXPECT_EQ(search::hashProbe().depth, -100);
     board::swapSides();
     EXPECT_EQ(search::hashProbe().depth, -100);
@@ -156,11 +156,11 @@ TEST(HashSizeTest, brainIsClampedToOneToEighteen) {
 
 TEST_F(HashTableTest, brainZeroAllocatesTheSmallestTables) {
     search::setHashSize(0);
-    EXPECT_EQ(search::hashSizeLog, 10);
-    EXPECT_EQ(search::hashMask, 1023u);
+    EXPECT_EQ(search::table.sizeLog, 10);
+    EXPECT_EQ(search::table.mask, 1023u);
     search::setHashSize(3);
-    EXPECT_EQ(search::hashMask, 4095u);
-    EXPECT_EQ(search::hashGeneration, 1);
+    EXPECT_EQ(search::table.mask, 4095u);
+    EXPECT_EQ(search::table.generation, 1);
 }
 
 TEST_F(HashTableTest, gamePositionProbesAsAnExactDraw) {
@@ -227,7 +227,7 @@ TEST_P(RemarkTest, resizeOrClearThenRemarkMarksTheGameAgain) {
     } else {
         search::hashClear();
     }
-    for (int i = 0; i < board::GAME_RECORD_SIZE; ++i) ASSERT_EQ(search::hashSaves[i].colourBit, search::HASH_SAVE_NONE);
+    for (int i = 0; i < board::GAME_RECORD_SIZE; ++i) ASSERT_EQ(search::gameMarks.saves[i].colourBit, search::HASH_SAVE_NONE);
     EXPECT_FALSE(tableHoldsAMark());
 
     search::hashRemarkGamePositions();
@@ -235,8 +235,8 @@ TEST_P(RemarkTest, resizeOrClearThenRemarkMarksTheGameAgain) {
     EXPECT_EQ(board::hashKey, keyBefore);
     EXPECT_TRUE(board::boardIsOk());
     for (int i = 1; i < board::ply; ++i) {
-        EXPECT_LE(search::hashSaves[i].slot, search::hashMask);
-        EXPECT_EQ(search::hashSaves[i].colourBit, i % 2 == 1 ? board::COLOUR_WHITE : board::COLOUR_BLACK);
+        EXPECT_LE(search::gameMarks.saves[i].slot, search::table.mask);
+        EXPECT_EQ(search::gameMarks.saves[i].colourBit, i % 2 == 1 ? board::COLOUR_WHITE : board::COLOUR_BLACK);
     }
     // Every earlier position of the game is a draw mark again.
     for (int i = 0; i < 4; ++i) {

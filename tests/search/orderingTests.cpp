@@ -50,15 +50,15 @@ Move whiteMove(const char* from, const char* to, int piece, int captured = 0) {
 }
 
 // Evaluates and saves the attack sets as alphaBeta does, then drains the picker.
-std::vector<Move> pickAll(int stage) {
+std::vector<Move> pickAll(search::PickStage stage) {
     eval::prepareEvaluation();
     eval::evaluate();
     const board::SideState* o = board::opponent;
     const board::Bitboard sets[6] = {o->allAttacks, o->pawnAttacks, o->knightAttacks,
                                      o->bishopAttacks, o->rookAttacks, o->queenAttacks};
-    std::copy(std::begin(sets), std::end(sets), search::savedAttacks[P]);
-    search::searchPly = P;
-    search::pickStage[P] = stage;
+    std::copy(std::begin(sets), std::end(sets), search::frames[P].savedAttacks);
+    search::info.ply = P;
+    search::frames[P].pickStage = stage;
     std::vector<Move> picked;
     for (Move m = search::nextMove(P); m != NO_MOVE && picked.size() < 300; m = search::nextMove(P)) picked.push_back(m);
     return picked;
@@ -69,11 +69,11 @@ TEST_F(OrderingTest, pickerGoesHashGoodCapturesKillersBadCapturesQuiet) {
     const Move hash = whiteMove("e1", "f2", board::KING);
     const Move killerA = whiteMove("d1", "d3", board::QUEEN);
     const Move killerB = whiteMove("c3", "e4", board::KNIGHT);
-    search::hashMove[P] = hash;
-    search::killerA[P] = {killerA, 2};
-    search::killerB[P] = {killerB, 1};
+    search::frames[P].hashMove = hash;
+    search::frames[P].killerA = {killerA, 2};
+    search::frames[P].killerB = {killerB, 1};
 
-    const std::vector<Move> picked = pickAll(1);
+    const std::vector<Move> picked = pickAll(search::PickStage::hashMove);
     const std::vector<Move> head = {
         hash,
         whiteMove("c3", "b5", board::KNIGHT, board::KNIGHT),  // knight takes knight: 766
@@ -95,10 +95,10 @@ TEST_F(OrderingTest, pickerGoesHashGoodCapturesKillersBadCapturesQuiet) {
 TEST_F(OrderingTest, hashMoveThatIsAlsoAKillerComesOnce) {
     setUpFen(PICKER_FEN);
     const Move killer = whiteMove("d1", "d3", board::QUEEN);
-    search::hashMove[P] = killer;
-    search::killerA[P] = {killer, 2};
-    search::killerB[P] = {NO_MOVE, 0};
-    const std::vector<Move> picked = pickAll(1);
+    search::frames[P].hashMove = killer;
+    search::frames[P].killerA = {killer, 2};
+    search::frames[P].killerB = {NO_MOVE, 0};
+    const std::vector<Move> picked = pickAll(search::PickStage::hashMove);
     EXPECT_EQ(picked.front(), killer);
     EXPECT_EQ(std::count(picked.begin(), picked.end(), killer), 1);
     EXPECT_EQ(picked.size(), 25u);
@@ -107,10 +107,10 @@ TEST_F(OrderingTest, hashMoveThatIsAlsoAKillerComesOnce) {
 TEST_F(OrderingTest, killerThatDoesNotFitThePositionIsSkipped) {
     setUpFen(PICKER_FEN);
     const Move stranger = whiteMove("f3", "g5", board::KNIGHT);  // no knight on f3
-    search::hashMove[P] = NO_MOVE;
-    search::killerA[P] = {stranger, 3};
-    search::killerB[P] = {NO_MOVE, 0};
-    const std::vector<Move> picked = pickAll(1);
+    search::frames[P].hashMove = NO_MOVE;
+    search::frames[P].killerA = {stranger, 3};
+    search::frames[P].killerB = {NO_MOVE, 0};
+    const std::vector<Move> picked = pickAll(search::PickStage::hashMove);
     EXPECT_EQ(std::count(picked.begin(), picked.end(), stranger), 0);
     EXPECT_EQ(picked.size(), 25u);
     // The good capture leads, the bad captures come next: no killer sits between.
@@ -121,10 +121,10 @@ TEST_F(OrderingTest, killerThatDoesNotFitThePositionIsSkipped) {
 TEST_F(OrderingTest, inCheckOnlyTheHashMoveAndEvasionsComeOut) {
     setUpFen("4r1k1/8/8/8/8/8/8/R3K3 w - - 0 1");
     const Move hash = whiteMove("e1", "d2", board::KING);
-    search::hashMove[P] = hash;
-    search::killerA[P] = {whiteMove("a1", "a5", board::ROOK), 4};
-    search::killerB[P] = {whiteMove("a1", "b1", board::ROOK), 2};
-    std::vector<Move> picked = pickAll(9);
+    search::frames[P].hashMove = hash;
+    search::frames[P].killerA = {whiteMove("a1", "a5", board::ROOK), 4};
+    search::frames[P].killerB = {whiteMove("a1", "b1", board::ROOK), 2};
+    std::vector<Move> picked = pickAll(search::PickStage::evasionHashMove);
     ASSERT_EQ(picked.size(), 4u);
     EXPECT_EQ(picked[0], hash);
     for (Move m : picked) EXPECT_EQ(board::movePiece(m), board::KING);
@@ -137,35 +137,35 @@ TEST(KillerTest, hitsDecideWhichSlotLeads) {
     const Move a = 0x11111111, b = 0x22222222, c = 0x33333333;
     search::clearKillers();
     search::recordKiller(K, a);  // empty first slot: a takes it
-    EXPECT_EQ(search::killerA[K].move, a);
-    EXPECT_EQ(search::killerA[K].hits, 1);
+    EXPECT_EQ(search::frames[K].killerA.move, a);
+    EXPECT_EQ(search::frames[K].killerA.hits, 1);
 
     search::resetKillerHits(K);  // a keeps 1 hit, so a newcomer goes second
     search::recordKiller(K, b);
-    EXPECT_EQ(search::killerB[K].move, b);
-    EXPECT_EQ(search::killerB[K].hits, 1);
+    EXPECT_EQ(search::frames[K].killerB.move, b);
+    EXPECT_EQ(search::frames[K].killerB.hits, 1);
 
     search::recordKiller(K, b);  // 2 hits beat 1: the slots change places
-    EXPECT_EQ(search::killerA[K].move, b);
-    EXPECT_EQ(search::killerB[K].move, a);
+    EXPECT_EQ(search::frames[K].killerA.move, b);
+    EXPECT_EQ(search::frames[K].killerB.move, a);
 
     search::recordKiller(K, b);
-    EXPECT_EQ(search::killerA[K].hits, 3);
+    EXPECT_EQ(search::frames[K].killerA.hits, 3);
     search::recordKiller(K, c);  // first slot has hits: c replaces the second
-    EXPECT_EQ(search::killerA[K].move, b);
-    EXPECT_EQ(search::killerB[K].move, c);
+    EXPECT_EQ(search::frames[K].killerA.move, b);
+    EXPECT_EQ(search::frames[K].killerB.move, c);
 }
 
 TEST(KillerTest, shiftMovesEachPlyUpAndKeepsTheLast) {
     search::clearKillers();
-    for (int p = 1; p <= 63; ++p) search::killerA[p] = {static_cast<Move>(p), p};
+    for (int p = 1; p <= 63; ++p) search::frames[p].killerA = {static_cast<Move>(p), p};
     search::shiftKillers();
-    EXPECT_EQ(search::killerA[1].move, 2u);
-    EXPECT_EQ(search::killerA[62].move, 63u);
-    EXPECT_EQ(search::killerA[63].move, 63u);
+    EXPECT_EQ(search::frames[1].killerA.move, 2u);
+    EXPECT_EQ(search::frames[62].killerA.move, 63u);
+    EXPECT_EQ(search::frames[63].killerA.move, 63u);
     search::clearKillers();
-    EXPECT_EQ(search::killerA[63].move, NO_MOVE);
-    EXPECT_EQ(search::killerA[63].hits, 0);
+    EXPECT_EQ(search::frames[63].killerA.move, NO_MOVE);
+    EXPECT_EQ(search::frames[63].killerA.hits, 0);
 }
 
 TEST(HistoryTest, bonusDoublesFromDepthTwoUpToTheCap) {
@@ -194,11 +194,11 @@ class ScaleHistoryTest : public ::testing::TestWithParam<ScaleCase> {};
 TEST_P(ScaleHistoryTest, scalesWithoutOverflow) {
     const ScaleCase& c = GetParam();
     search::clearHistory();
-    search::historyBlack[7] = c.largest;
-    search::historyWhite[3] = c.other;
+    movegen::history.black[7] = c.largest;
+    movegen::history.white[3] = c.other;
     search::scaleHistory();
-    EXPECT_EQ(search::historyBlack[7], c.largestAfter);
-    EXPECT_EQ(search::historyWhite[3], c.otherAfter);
+    EXPECT_EQ(movegen::history.black[7], c.largestAfter);
+    EXPECT_EQ(movegen::history.white[3], c.otherAfter);
     search::clearHistory();
 }
 

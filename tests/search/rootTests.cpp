@@ -49,7 +49,7 @@ TEST_P(MateTest, isFoundWithItsDistanceAndEndsTheDepthLoop) {
     }
     EXPECT_EQ(board::hashKey, keyBefore);
     EXPECT_EQ(board::ply, 1);
-    EXPECT_EQ(search::searchPly, 1);
+    EXPECT_EQ(search::info.ply, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MateTest, ::testing::ValuesIn(MATE_CASES),
@@ -143,11 +143,11 @@ TEST_F(RootTest, failLowAtTheDepthLimitIsResearchedAtOnce) {
 // the last line repeats the last completed update.
 TEST_F(RootTest, waitingInputAbortsBeyondDepthTwo) {
     setUpFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1");
-    board::sideToMove->timeLeft = 1000;
-    search::pollingEnabled = true;
+    search::clockOf(board::sideToMove).timeLeft = 1000;
+    search::limits.pollingEnabled = true;
     inputWaiting = true;
     searchToDepth(12);
-    EXPECT_EQ(search::abortSearch, 1);
+    EXPECT_EQ(search::info.abortSearch, 1);
     EXPECT_GE(currentPv.depth, 2);
     EXPECT_LT(currentPv.depth, 12);
     EXPECT_NE(currentPv.moves[0], board::NO_MOVE);
@@ -159,10 +159,10 @@ TEST_F(RootTest, waitingInputAbortsBeyondDepthTwo) {
 
 TEST_F(RootTest, fourSecondsLeftStillCompletesDepthTwo) {
     setUpFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1");
-    board::sideToMove->timeLeft = 4;
-    search::pollingEnabled = true;
+    search::clockOf(board::sideToMove).timeLeft = 4;
+    search::limits.pollingEnabled = true;
     searchToDepth(12);
-    EXPECT_EQ(search::hardTimeLimit, 0);
+    EXPECT_EQ(search::timing.hardLimit, 0);
     EXPECT_GE(currentPv.depth, 2);
     EXPECT_LT(currentPv.depth, 12);
 }
@@ -265,7 +265,7 @@ TEST_P(RescoreTest, ordersByLastBestThenCaptures) {
     movegen::plyMoveCount[1] = 1;
     movegen::plyMoves[1][0] = m;
     movegen::plyScores[1][0] = c.scoreBefore;
-    search::hashMove[1] = c.isHashMove ? m : board::NO_MOVE;
+    search::frames[1].hashMove = c.isHashMove ? m : board::NO_MOVE;
     search::rescoreRootMoves(c.depth);
     EXPECT_EQ(movegen::plyScores[1][0], c.scoreAfter);
 }
@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RescoreTest, ::testing::ValuesIn(RESCORE_CASES),
 
 TEST_F(RootTest, extendPvFromHashCutsTheLineAtTheFirstMoveThatNoLongerFits) {
     setUpFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    search::searchPly = 1;
+    search::info.ply = 1;
     search::PvRecord record;
     record.depth = 5;
     record.moves[0] = board::makeMoveWord(sq("g1"), sq("f3"), board::KNIGHT, 0, 0, 0);
@@ -288,7 +288,7 @@ TEST_F(RootTest, extendPvFromHashCutsTheLineAtTheFirstMoveThatNoLongerFits) {
     EXPECT_EQ(record.moves[1], board::NO_MOVE);
     EXPECT_EQ(board::hashKey, keyBefore);
     EXPECT_EQ(board::ply, 1);
-    EXPECT_EQ(search::searchPly, 1);
+    EXPECT_EQ(search::info.ply, 1);
 }
 
 }  // namespace

@@ -9,31 +9,30 @@
 #include "movegen/legalMoves.h"
 #include "movegen/moveList.h"
 #include "search/hashTable.h"
+#include "search/init.h"
 #include "search/ordering.h"
 #include "search/root.h"
 #include "search/searchHooks.h"
 #include "search/searchState.h"
 #include "search/timeControl.h"
 
-// The hooks of protocol/, scripted for the tests.
-namespace search {
-
-bool inputIsWaiting() { return searchTest::inputWaiting; }
-
-void printThinking(int score, int depth, const board::Move* line, unsigned elapsedSeconds, unsigned nodes) {
-    searchTest::ThinkingLine printed{score, depth, {}, elapsedSeconds, nodes};
-    for (int i = 0; i <= MAX_PLY && line[i] != board::NO_MOVE; ++i) printed.line.push_back(line[i]);
-    searchTest::thinkingLines.push_back(printed);
-}
-
-void printResultLine(int, const board::Move*) {}
-
-}  // namespace search
-
 namespace searchTest {
 
 bool inputWaiting = false;
 std::vector<ThinkingLine> thinkingLines;
+
+namespace {
+
+// The hooks that protocol/ fills in the engine, scripted for the tests.
+bool scriptedInputIsWaiting() { return inputWaiting; }
+
+void capturedThinking(int score, int depth, const board::Move* line, unsigned elapsedSeconds, unsigned nodes) {
+    ThinkingLine printed{score, depth, {}, elapsedSeconds, nodes};
+    for (int i = 0; i <= board::MAX_PLY && line[i] != board::NO_MOVE; ++i) printed.line.push_back(line[i]);
+    thinkingLines.push_back(printed);
+}
+
+}  // namespace
 
 board::Move listedMove(int p, const char* from, const char* to) {
     for (int i = 0; i < movegen::plyMoveCount[p]; ++i) {
@@ -44,26 +43,20 @@ board::Move listedMove(int p, const char* from, const char* to) {
 }
 
 void setUpFen(const char* fen) {
-    static bool tableAllocated = false;
-    if (!tableAllocated) {
-        search::initHashTable();
-        search::buildHistoryBonus();
-        search::buildMoveWeight();
-        tableAllocated = true;
-    }
-    search::setHashSize(1);
-    search::clearKillers();
-    search::clearHistory();
-    search::clearPonderLine();
-    search::maxDepth = 32;
-    search::moveTimeLimit = -1;
-    search::suddenDeath = 0;
-    search::ponderSearch = 0;
-    search::pollingEnabled = false;
-    search::abortSearch = 0;
-    search::searchPly = 1;
-    search::threatCount[0] = 0;
-    search::threatCount[1] = 0;
+    // The start-up tables come from the test main's search::init.
+    search::hooks.inputIsWaiting = scriptedInputIsWaiting;
+    search::hooks.printThinking = capturedThinking;
+    search::hooks.printResultLine = [](int, const board::Move*) {};
+    ASSERT_TRUE(search::setHashSize(1));
+    search::limits.maxDepth = 32;
+    search::limits.moveTimeLimit = -1;
+    search::limits.suddenDeath = 0;
+    search::limits.ponderSearch = 0;
+    search::limits.pollingEnabled = false;
+    search::info.abortSearch = 0;
+    search::info.ply = 1;
+    search::frames[0].threatCount = 0;
+    search::frames[1].threatCount = 0;
     inputWaiting = false;
     thinkingLines.clear();
     board::sideToMove = &board::whiteSide;
@@ -71,35 +64,34 @@ void setUpFen(const char* fen) {
     game::readFen(fen);
     board::whiteSide.rootMaterial = board::whiteSide.material;
     board::blackSide.rootMaterial = board::blackSide.material;
-    search::recordGameKey();
+    search::enterNewPosition();  // history, killers, game key, ponder line
 }
 
 void prepareRoot() {
-    search::searchStartTime = search::currentSeconds();
+    search::timing.startTime = search::currentSeconds();
     search::currentPv = search::PvRecord{};
-    search::searchPly = 1;
-    search::inCheck[1] = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
-    movegen::legalRootMoves();
+    search::info.ply = 1;
+    search::frames[1].inCheck = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
+    movegen::legalRootMoves(1);
     const board::Bitboard pawns = board::whiteSide.pieceSet[board::PAWN] | board::blackSide.pieceSet[board::PAWN];
-    search::materialCount = board::countSquares(pawns) + board::whiteSide.pieceUnits + board::blackSide.pieceUnits;
+    search::info.materialCount = board::countSquares(pawns) + board::whiteSide.pieceUnits + board::blackSide.pieceUnits;
     eval::prepareEvaluation();
     search::orderRootMoves();
     search::allocateTime();
-    search::pollInterval = 600;
-    search::nodeCount = 1;
-    search::abortSearch = 0;
+    search::info.pollInterval = 600;
+    search::info.nodeCount = 1;
+    search::info.abortSearch = 0;
 }
 
 void searchToDepth(int depth) {
-    search::maxDepth = depth;
+    search::limits.maxDepth = depth;
     prepareRoot();
     search::iterativeDeepening();
 }
 
 void playGameMove(board::Move m) {
     search::hashMarkInProgress(127);
-    board::makeMove(m);
-    board::swapSides();
+    board::playMove(m);
     search::recordGameKey();
 }
 

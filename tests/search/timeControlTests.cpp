@@ -14,9 +14,9 @@ protected:
     void SetUp() override {
         SearchTest::SetUp();
         search::buildMoveWeight();
-        board::whiteSide.timeLeft = 0;
-        board::whiteSide.movesToGo = 0;
-        board::whiteSide.increment = 0;
+        search::clockOf(board::whiteSide).timeLeft = 0;
+        search::clockOf(board::whiteSide).movesToGo = 0;
+        search::clockOf(board::whiteSide).increment = 0;
     }
 };
 
@@ -33,14 +33,14 @@ constexpr const char* TWENTY_UNITS = "1n1qk3/pppppppp/8/8/8/8/PPPPPPPP/1N1QK3 w 
 
 TEST_F(TimeControlTest, suddenDeathSharesTheClockByWeights) {
     setUpFen(TWENTY_UNITS);
-    search::suddenDeath = 1;
-    board::whiteSide.timeLeft = 60;
+    search::limits.suddenDeath = 1;
+    search::clockOf(board::whiteSide).timeLeft = 60;
     search::allocateTime();
-    EXPECT_EQ(board::whiteSide.movesToGo, 32);
+    EXPECT_EQ(search::clockOf(board::whiteSide).movesToGo, 32);
     // Weights of moves 1..33 add up to 1163: 20 * 60 / 1163 = 1.
-    EXPECT_EQ(search::timeBudget, 1);
+    EXPECT_EQ(search::timing.budget, 1);
     // (33 * 60 / 64) * 75 / 100 = 22, but at most 4 budgets.
-    EXPECT_EQ(search::hardTimeLimit, 4);
+    EXPECT_EQ(search::timing.hardLimit, 4);
 }
 
 struct BudgetCase {
@@ -75,12 +75,12 @@ class BudgetTest : public TimeControlTest, public ::testing::WithParamInterface<
 TEST_P(BudgetTest, budgetAndHardLimit) {
     const BudgetCase& c = GetParam();
     board::ply = c.ply;
-    board::whiteSide.timeLeft = c.timeLeft;
-    board::whiteSide.movesToGo = c.movesToGo;
-    board::whiteSide.increment = c.increment;
+    search::clockOf(board::whiteSide).timeLeft = c.timeLeft;
+    search::clockOf(board::whiteSide).movesToGo = c.movesToGo;
+    search::clockOf(board::whiteSide).increment = c.increment;
     search::allocateTime();
-    EXPECT_EQ(search::timeBudget, c.budget);
-    EXPECT_EQ(search::hardTimeLimit, c.hardLimit);
+    EXPECT_EQ(search::timing.budget, c.budget);
+    EXPECT_EQ(search::timing.hardLimit, c.hardLimit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BudgetTest, ::testing::ValuesIn(BUDGET_CASES),
@@ -105,11 +105,11 @@ TEST_P(PonderHitTest, creditsThePredictedReply) {
     const PonderHitCase& c = GetParam();
     const board::Move reply = board::makeMoveWord(sq("e7"), sq("e5"), board::PAWN, 0, 0, board::MOVE_DOUBLE_STEP);
     board::moveHistory[board::ply - 1] = reply;
-    search::ponderLine.moves[0] = c.predicted ? reply : reply + 1;
-    search::ponderSeconds = c.ponderSeconds;
-    board::whiteSide.timeLeft = 100;
+    search::timing.ponderLine.moves[0] = c.predicted ? reply : reply + 1;
+    search::timing.ponderSeconds = c.ponderSeconds;
+    search::clockOf(board::whiteSide).timeLeft = 100;
     search::allocateTime();
-    EXPECT_EQ(search::timeBudget, c.budget);
+    EXPECT_EQ(search::timing.budget, c.budget);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PonderHitTest, ::testing::ValuesIn(PONDER_HIT_CASES),
@@ -138,15 +138,15 @@ class PollTest : public TimeControlTest, public ::testing::WithParamInterface<Po
 
 TEST_P(PollTest, setsTheAbortFlag) {
     const PollCase& c = GetParam();
-    search::pollingEnabled = c.polling;
-    search::rootDepth = c.rootDepth;
+    search::limits.pollingEnabled = c.polling;
+    search::info.rootDepth = c.rootDepth;
     inputWaiting = c.input;
-    search::hardTimeLimit = c.hardLimit;
-    search::ponderSearch = c.ponder;
-    search::searchStartTime = search::currentSeconds();
-    search::abortSearch = 0;
+    search::timing.hardLimit = c.hardLimit;
+    search::limits.ponderSearch = c.ponder;
+    search::timing.startTime = search::currentSeconds();
+    search::info.abortSearch = 0;
     search::pollInput();
-    EXPECT_EQ(search::abortSearch, c.abort);
+    EXPECT_EQ(search::info.abortSearch, c.abort);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PollTest, ::testing::ValuesIn(POLL_CASES),
@@ -186,17 +186,17 @@ class StopTest : public TimeControlTest, public ::testing::WithParamInterface<St
 
 TEST_P(StopTest, decidesBetweenIterations) {
     const StopCase& c = GetParam();
-    search::pollingEnabled = true;
-    search::maxDepth = 10;
+    search::limits.pollingEnabled = true;
+    search::limits.maxDepth = 10;
     search::currentPv.moves[0] = c.hasMove ? 0x01020304u : board::NO_MOVE;
     search::currentPv.score = c.score;
     movegen::plyMoveCount[1] = c.rootMoves;
-    search::abortSearch = c.abort;
-    search::failLowCount = c.failLows;
-    search::ponderSearch = c.ponder;
-    search::timeBudget = c.timeBudget;
-    search::moveTimeLimit = c.moveTimeLimit;
-    search::searchStartTime = search::currentSeconds() - c.elapsed;
+    search::info.abortSearch = c.abort;
+    search::info.failLowCount = c.failLows;
+    search::limits.ponderSearch = c.ponder;
+    search::timing.budget = c.timeBudget;
+    search::limits.moveTimeLimit = c.moveTimeLimit;
+    search::timing.startTime = search::currentSeconds() - c.elapsed;
     EXPECT_EQ(search::stopIterating(c.nextDepth), c.stop);
 }
 
@@ -204,22 +204,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopTest, ::testing::ValuesIn(STOP_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TimeControlTest, chargeAndPonderBookkeeping) {
-    board::whiteSide.timeLeft = 10;
-    search::ponderSearch = 1;
+    search::clockOf(board::whiteSide).timeLeft = 10;
+    search::limits.ponderSearch = 1;
     search::chargeClock(3);
-    EXPECT_EQ(board::whiteSide.timeLeft, 10);
-    search::ponderSearch = 0;
+    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeft, 10);
+    search::limits.ponderSearch = 0;
     search::chargeClock(3);
-    EXPECT_EQ(board::whiteSide.timeLeft, 7);
+    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeft, 7);
 
     search::currentPv.moves[0] = 0x01020304u;
     search::currentPv.depth = 6;
     search::keepPonderLine(9);
-    EXPECT_EQ(search::ponderLine.moves[0], 0x01020304u);
-    EXPECT_EQ(search::ponderSeconds, 9);
+    EXPECT_EQ(search::timing.ponderLine.moves[0], 0x01020304u);
+    EXPECT_EQ(search::timing.ponderSeconds, 9);
     search::clearPonderLine();
-    EXPECT_EQ(search::ponderLine.moves[0], board::NO_MOVE);
-    EXPECT_EQ(search::ponderLine.depth, 0);
+    EXPECT_EQ(search::timing.ponderLine.moves[0], board::NO_MOVE);
+    EXPECT_EQ(search::timing.ponderLine.depth, 0);
 }
 
 }  // namespace
