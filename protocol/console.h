@@ -22,4 +22,9 @@ bool inputLineWaiting();
 // True once a write to standard output has failed (the reader has gone away).
 bool outputIsGone();
 
+// From now on the input is these bytes instead of descriptor 0, ending after the
+// last one; whatever was buffered is dropped. The bytes must outlive their reading.
+// Lets a test or fuzz harness drive the real reader without a pipe.
+void readInputFromMemory(const char* bytes, int size);
+
 }  // namespace protocol
