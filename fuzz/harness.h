@@ -40,7 +40,7 @@ int forEachLine(const std::uint8_t* data, std::size_t size, int lineLimit, void 
 void requireBoardOk(const char* input);
 
 // Everything a refused set-up must leave alone: the squares, the key, the side to
-// move, the game record up to its ply and the moved flags.
+// move, the game record up to its ply and the moved flags of the occupied squares.
 struct PositionSnapshot {
     std::uint32_t squares[64] = {};
     std::uint64_t key = 0;
