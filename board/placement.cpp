@@ -65,7 +65,10 @@ int removePiece(SideState* side, Square s) {
             break;
         case ROOK: side->pieceUnits -= 5; break;
         case QUEEN: side->pieceUnits -= 9; break;
-        case KING: side->kingSquare = NO_SQUARE; break;
+        case KING:
+            // Edit mode can give a side a second king; the one left standing is the king.
+            side->kingSquare = side->pieceSet[KING] != 0 ? firstSquare(side->pieceSet[KING]) : NO_SQUARE;
+            break;
         default: break;
     }
     hashKey ^= side->squareKeys[kind][s];

@@ -22,12 +22,31 @@ int inputStart = 0;  // first unread byte
 int inputEnd = 0;    // one past the last buffered byte
 bool inputEnded = false;
 
+// Set by readInputFromMemory: the bytes not yet moved into inputBuffer.
+bool inputInMemory = false;
+const char* memoryInput = nullptr;
+int memoryInputLeft = 0;
+
+// The memory counterpart of one read(2): up to a buffer of the remaining bytes.
+int readFromMemory() {
+    int got = memoryInputLeft < INPUT_BUFFER_SIZE ? memoryInputLeft : INPUT_BUFFER_SIZE;
+    if (got > 0) std::memcpy(inputBuffer, memoryInput, static_cast<std::size_t>(got));
+    memoryInput += got;
+    memoryInputLeft -= got;
+    return got;
+}
+
 // Refills the empty buffer with one read(2); false when the input has ended.
 bool fillInputBuffer() {
     if (inputStart < inputEnd) return true;
     if (inputEnded) return false;
     inputStart = 0;
     inputEnd = 0;
+    if (inputInMemory) {
+        inputEnd = readFromMemory();
+        inputEnded = inputEnd == 0;
+        return !inputEnded;
+    }
     for (;;) {
         ssize_t got = read(0, inputBuffer, INPUT_BUFFER_SIZE);
         if (got > 0) {
@@ -63,6 +82,7 @@ bool inputLineWaiting() {
     if (inputStart < inputEnd &&
         std::memchr(inputBuffer + inputStart, '\n', static_cast<std::size_t>(inputEnd - inputStart)) != nullptr)
         return true;
+    if (inputInMemory) return inputStart < inputEnd || memoryInputLeft > 0;
     pollfd request{};
     request.fd = 0;
     request.events = POLLIN;
@@ -73,6 +93,15 @@ bool inputLineWaiting() {
 }
 
 bool outputIsGone() { return std::ferror(stdout) != 0; }
+
+void readInputFromMemory(const char* bytes, int size) {
+    inputInMemory = true;
+    memoryInput = bytes;
+    memoryInputLeft = size < 0 ? 0 : size;
+    inputStart = 0;
+    inputEnd = 0;
+    inputEnded = false;
+}
 
 }  // namespace protocol
 

@@ -25,4 +25,9 @@ bool outputIsGone();
 // reader of our output gone.
 bool inputIsWaiting();
 
+// From now on the input is these bytes instead of descriptor 0, ending after the
+// last one; whatever was buffered is dropped. The bytes must outlive their reading.
+// Lets a test or fuzz harness drive the real reader without a pipe.
+void readInputFromMemory(const char* bytes, int size);
+
 }  // namespace protocol

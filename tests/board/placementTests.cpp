@@ -97,6 +97,20 @@ TEST_F(Placement, kingSquareAndDevelopment) {
     EXPECT_EQ(whiteSide.pieceUnits, 3);
 }
 
+// Edit mode places kings freely: taking one of two kings away must leave the side
+// pointing at the other, or the board check (and the attack test that reads the
+// king square) breaks.
+TEST_F(Placement, removingOneOfTwoKingsKeepsTheOther) {
+    putPiece(&blackSide, sq("h8"), KING);
+    putPiece(&blackSide, sq("a1"), KING);
+    removePiece(&blackSide, sq("h8"));
+    EXPECT_EQ(blackSide.kingSquare, sq("a1"));
+    EXPECT_TRUE(boardIsOk());
+    removePiece(&blackSide, sq("a1"));
+    EXPECT_EQ(blackSide.kingSquare, NO_SQUARE);
+    EXPECT_TRUE(boardIsOk());
+}
+
 TEST_F(Placement, refusedPreconditionsChangeNothing) {
     putPiece(&whiteSide, sq("d4"), QUEEN);
     const std::uint64_t key = hashKey;

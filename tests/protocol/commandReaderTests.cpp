@@ -9,6 +9,7 @@
 #include "board/position.h"
 #include "protocol/commandLoop.h"
 #include "protocol/commandReader.h"
+#include "protocol/console.h"
 
 namespace {
 
@@ -277,6 +278,25 @@ TEST_F(CommandFileTest, lastLineWithoutLineEndIsNotExecuted) {
     EXPECT_EQ(readCommand(), CMD_FORCE);
     EXPECT_EQ(readCommand(), CMD_NOTHING);
     EXPECT_EQ(commandFile, nullptr);
+}
+
+// Input held in memory reads as standard input does (what the fuzz harness relies on):
+// carriage returns dropped, long lines split, a last line taken without its line end,
+// then "quit" for every further read. The waiting test sees the bytes still to come.
+TEST(MemoryInputTest, readsAsStandardInputDoes) {
+    const std::string input = "sd 3\r\n" + std::string(300, 'x') + "\nnew";
+    readInputFromMemory(input.data(), static_cast<int>(input.size()));
+    EXPECT_TRUE(inputLineWaiting());
+    EXPECT_EQ(readCommand(), CMD_DEPTH);
+    EXPECT_STREQ(lineBuffer, "sd 3");
+    EXPECT_EQ(readCommand(), CMD_OTHER);
+    EXPECT_EQ(std::strlen(lineBuffer), 255u);
+    EXPECT_EQ(readCommand(), CMD_OTHER);
+    EXPECT_EQ(std::string(lineBuffer), std::string(44, 'x'));
+    EXPECT_EQ(readCommand(), CMD_NEW);
+    EXPECT_EQ(readCommand(), CMD_QUIT);
+    EXPECT_EQ(readCommand(), CMD_QUIT);
+    EXPECT_TRUE(inputLineWaiting());  // the end of the input counts as waiting
 }
 
 }  // namespace

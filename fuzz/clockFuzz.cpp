@@ -1,0 +1,51 @@
+// The clock commands on lines of any bytes: "level", "time", "otim", "st" and "sd"
+// are carried out by the command loop's own handlers; any other line stands for a
+// move of the side to move that used as many seconds as the line has characters.
+// After every line the time of the next move is budgeted, which must give a budget
+// and a hard limit that a search can keep to.
+#include <cstdint>
+#include <cstring>
+
+#include "board/position.h"
+#include "harness.h"
+#include "protocol/commandLoop.h"
+#include "protocol/commandReader.h"
+#include "search/timeControl.h"
+
+namespace {
+
+constexpr int LINES_PER_INPUT = 32;
+
+bool isClockCommand(int code) {
+    return code == protocol::CMD_LEVEL || code == protocol::CMD_TIME || code == protocol::CMD_OTIM ||
+           code == protocol::CMD_MOVE_TIME || code == protocol::CMD_DEPTH;
+}
+
+void readLine(const char* text) {
+    std::strncpy(protocol::lineBuffer, text, protocol::LINE_LENGTH);
+    protocol::lineBuffer[protocol::LINE_LENGTH] = '\0';
+    int code = protocol::classifyLine();
+    if (isClockCommand(code)) {
+        protocol::executeCommand(code);
+    } else {
+        protocol::countMoveForClock();
+        search::chargeClock(static_cast<int>(std::strlen(text)));
+        board::swapSides();
+    }
+    if (search::maxDepth < 1 || search::maxDepth > 32) fuzz::fail("sd left a depth outside 1..32", text);
+    search::allocateTime();
+    if (search::timeBudget < 0 || search::hardTimeLimit < 0) fuzz::fail("a negative time budget", text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::startEngine();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::startFreshGame();
+    fuzz::forEachLine(data, size, LINES_PER_INPUT, readLine);
+    return 0;
+}
