@@ -32,9 +32,9 @@ void readLine(const char* text) {
         search::chargeClock(static_cast<int>(std::strlen(text)));
         board::swapSides();
     }
-    if (search::maxDepth < 1 || search::maxDepth > 32) fuzz::fail("sd left a depth outside 1..32", text);
+    if (search::limits.maxDepth < 1 || search::limits.maxDepth > 32) fuzz::fail("sd left a depth outside 1..32", text);
     search::allocateTime();
-    if (search::timeBudget < 0 || search::hardTimeLimit < 0) fuzz::fail("a negative time budget", text);
+    if (search::timing.budget < 0 || search::timing.hardLimit < 0) fuzz::fail("a negative time budget", text);
 }
 
 }  // namespace

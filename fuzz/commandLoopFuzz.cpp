@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (;;) {
         int code = protocol::readCommand();
         rewriteLine(code);
-        if (search::maxDepth > DEPTH_CAP) search::maxDepth = DEPTH_CAP;
+        if (search::limits.maxDepth > DEPTH_CAP) search::limits.maxDepth = DEPTH_CAP;
         if (!protocol::executeCommand(code)) break;
         fuzz::requireBoardOk(protocol::lineBuffer);
     }

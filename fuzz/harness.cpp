@@ -57,11 +57,11 @@ void startFreshGame() {
     }
     protocol::storeDefaultSettings();
     eval::aggressiveness = 128;
-    if (search::hashSizeLog != search::hashSizeLogFor(START_BRAIN)) search::setHashSize(START_BRAIN);
+    if (search::table.sizeLog != search::hashSizeLogFor(START_BRAIN)) search::setHashSize(START_BRAIN);
     game::newGame();
     search::hashClear();
-    search::ponderSearch = 0;
-    search::pollingEnabled = false;
+    search::limits.ponderSearch = 0;
+    search::limits.pollingEnabled = false;
 }
 
 int textFromInput(const std::uint8_t* data, std::size_t size, char* text, int capacity) {
