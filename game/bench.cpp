@@ -8,7 +8,7 @@
 
 #include "board/position.h"
 #include "eval/evaluate.h"
-#include "game/fen.h"
+#include "board/fen.h"
 #include "game/think.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
@@ -133,7 +133,7 @@ void setBenchClock(board::SideState& side) {
 
 // A position of the list as a fresh game: nothing of the previous one may remain.
 void setUpBenchPosition(const char* fen) {
-    readFen(fen);
+    board::readFen(fen);
     search::hashClear();
     search::clearHistory();
     search::clearKillers();

@@ -11,7 +11,7 @@
 #include "board/position.h"
 #include "board/random.h"
 #include "game/newGame.h"
-#include "game/squareText.h"
+#include "board/squareText.h"
 #include "movegen/legalMoves.h"
 
 namespace game {
@@ -39,7 +39,7 @@ BookNode* bookRoot = nullptr;
 
 // Move words from coordinate text ("e2e4"); the shorthands keep the lines readable.
 constexpr Move word(const char* text, int piece, int captured, int type) {
-    return board::makeMoveWord(squareFromText(text), squareFromText(text + 2), piece, captured, 0, type);
+    return board::makeMoveWord(board::squareFromText(text), board::squareFromText(text + 2), piece, captured, 0, type);
 }
 constexpr Move pawn(const char* t) { return word(t, PAWN, NO_PIECE, board::MOVE_NORMAL); }
 constexpr Move pawnTwo(const char* t) { return word(t, PAWN, NO_PIECE, board::MOVE_DOUBLE_STEP); }

@@ -5,7 +5,7 @@
 #include "board/placement.h"
 #include "board/position.h"
 #include "game/book.h"
-#include "game/fen.h"
+#include "board/fen.h"
 #include "search/init.h"
 #include "search/timeControl.h"
 
@@ -51,7 +51,7 @@ void newGame() {
 }
 
 void fenCommand(const char* text) {
-    resetForNewPosition([text] { readFen(text == nullptr ? "" : text); });
+    resetForNewPosition([text] { board::readFen(text == nullptr ? "" : text); });
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 #include "board/position.h"
-#include "game/squareText.h"
+#include "board/squareText.h"
 #include "protocol/commandLoop.h"
 #include "protocol/console.h"
 #include "search/timeControl.h"
@@ -90,8 +90,8 @@ CoordinateScan scanCoordinates(const char* p) {
 }
 
 // The squares of a coordinate scan, file letters in either case.
-board::Square fromSquare(const CoordinateScan& s) { return game::squareAt(lowerAscii(s.fromFile), s.fromRank); }
-board::Square toSquare(const CoordinateScan& s) { return game::squareAt(lowerAscii(s.toFile), s.toRank); }
+board::Square fromSquare(const CoordinateScan& s) { return board::squareAt(lowerAscii(s.fromFile), s.fromRank); }
+board::Square toSquare(const CoordinateScan& s) { return board::squareAt(lowerAscii(s.toFile), s.toRank); }
 
 // Both squares named by a coordinate scan are on the board.
 bool namesRealSquares(const CoordinateScan& s) {
@@ -348,7 +348,7 @@ void parsePlacement(int& kind, board::Square& square) {
     int rank = 0;
     if (!scanOneDigit(p, rank)) return;
     // Off-board text places nothing and so removes nothing either.
-    const board::Square named = game::squareAt(file, rank);
+    const board::Square named = board::squareAt(file, rank);
     if (named == board::NO_SQUARE) return;
     const char* letters = "PNBRQK";
     const char* found = std::strchr(letters, letter);

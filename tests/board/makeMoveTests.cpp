@@ -7,7 +7,7 @@
 #include "board/makeMove.h"
 #include "board/placement.h"
 #include "board/position.h"
-#include "game/fen.h"
+#include "board/fen.h"
 #include "support/squareNames.h"
 
 using namespace board;
@@ -94,7 +94,7 @@ class MakeUnmake : public ::testing::TestWithParam<MoveCase> {};
 }  // namespace
 
 TEST_P(MakeUnmake, restoresEveryMaintainedField) {
-    game::readFen(GetParam().fen);
+    board::readFen(GetParam().fen);
     ASSERT_TRUE(boardIsOk());
     const Snapshot before = take();
     makeMove(GetParam().move);
@@ -109,16 +109,16 @@ INSTANTIATE_TEST_SUITE_P(EveryMoveType, MakeUnmake, ::testing::ValuesIn(MOVE_CAS
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MakeMove, enPassantTargetOnlyWithAnEnemyPawnBeside) {
-    game::readFen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
+    board::readFen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
     makeMove(makeMoveWord(52, 36, PAWN, 0, 0, MOVE_DOUBLE_STEP));
     EXPECT_EQ(epSquare[ply], NO_SQUARE);
-    game::readFen("4k3/8/8/8/3p4/8/4P3/4K3 w - - 0 1");
+    board::readFen("4k3/8/8/8/3p4/8/4P3/4K3 w - - 0 1");
     makeMove(makeMoveWord(52, 36, PAWN, 0, 0, MOVE_DOUBLE_STEP));
     EXPECT_EQ(epSquare[ply], 44);
 }
 
 TEST(MakeMove, enPassantRemovesThePawnBesideAndUnmakeReturnsItsCount) {
-    game::readFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
+    board::readFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
     moveCount[sq("d5")] = 1;
     const Move ep = makeMoveWord(28, 19, PAWN, 0, 0, MOVE_EN_PASSANT);
     makeMove(ep);
@@ -130,7 +130,7 @@ TEST(MakeMove, enPassantRemovesThePawnBesideAndUnmakeReturnsItsCount) {
 }
 
 TEST(MakeMove, castlingMovesTheRookAndCountsIt) {
-    game::readFen("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+    board::readFen("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
     const Move castle = makeMoveWord(60, 62, KING, 0, 0, MOVE_CASTLE_SHORT);
     makeMove(castle);
     EXPECT_EQ(board::board[sq("f1")], static_cast<std::uint32_t>(ROOK));
@@ -144,7 +144,7 @@ TEST(MakeMove, castlingMovesTheRookAndCountsIt) {
 }
 
 TEST(MakeMove, developmentPenaltyForARepeatedPieceMove) {
-    game::readFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    board::readFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     const Move first = makeMoveWord(57, 42, KNIGHT, 0, 0, MOVE_NORMAL);   // Nb1-c3
     const Move second = makeMoveWord(42, 36, KNIGHT, 0, 0, MOVE_NORMAL);  // Nc3-e4
     makeMove(first);
@@ -160,7 +160,7 @@ TEST(MakeMove, developmentPenaltyForARepeatedPieceMove) {
 }
 
 TEST(MakeMove, hashKeyReturnsAfterTwoMovesTakenBack) {
-    game::readFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    board::readFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     const std::uint64_t start = hashKey;
     const Move e4 = makeMoveWord(52, 36, PAWN, 0, 0, MOVE_DOUBLE_STEP);
     const Move e5 = makeMoveWord(12, 28, PAWN, 0, 0, MOVE_DOUBLE_STEP);

@@ -4,7 +4,7 @@
 #include "board/boardCheck.h"
 #include "board/placement.h"
 #include "board/position.h"
-#include "game/fen.h"
+#include "board/fen.h"
 #include "support/squareNames.h"
 
 using namespace board;
@@ -122,10 +122,10 @@ TEST_F(Placement, refusedPreconditionsChangeNothing) {
 }
 
 TEST_F(Placement, recomputeMovedFlags) {
-    game::readFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    board::readFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     recomputeMovedFlags();
     for (Square s = 0; s < 64; ++s) EXPECT_EQ(moveCount[s], 0) << s;
-    game::readFen("rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq - 1 1");
+    board::readFen("rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq - 1 1");
     recomputeMovedFlags();
     EXPECT_EQ(moveCount[sq("f3")], 1);
     EXPECT_EQ(moveCount[sq("g1")], 0);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board/position.h"
-#include "game/fen.h"
+#include "board/fen.h"
 #include "game/newGame.h"
 #include "gameFixture.h"
 #include "movegen/attacks.h"
@@ -20,7 +20,7 @@ using gametest::GameTest;
 // Reads the text and returns what it printed.
 std::string readFenOutput(const char* fen) {
     ::testing::internal::CaptureStdout();
-    game::readFen(fen);
+    board::readFen(fen);
     return ::testing::internal::GetCapturedStdout();
 }
 

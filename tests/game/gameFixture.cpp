@@ -7,7 +7,7 @@
 #include "eval/prepare.h"
 #include "game/book.h"
 #include "game/newGame.h"
-#include "game/squareText.h"
+#include "board/squareText.h"
 #include "game/think.h"
 #include "movegen/legalMoves.h"
 #include "search/hashTable.h"
@@ -54,7 +54,7 @@ int promotionKind(char c) {
 
 board::Move legalMove(const char* text) {
     eval::prepareEvaluation();  // the generator scores with the prepared tables
-    board::Move m = board::makeMoveWord(game::squareFromText(text), game::squareFromText(text + 2), 0, 0,
+    board::Move m = board::makeMoveWord(board::squareFromText(text), board::squareFromText(text + 2), 0, 0,
                                         promotionKind(text[4]), 0);
     return movegen::findLegalMove(m) == 1 ? m : board::NO_MOVE;
 }

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "board/position.h"
-#include "game/fen.h"
+#include "board/fen.h"
 #include "movegen/moveList.h"
 #include "support/squareNames.h"
 
@@ -20,7 +20,7 @@ inline void setUpFen(const char* fen) {
     movegen::history = movegen::HistoryTables{};
     board::sideToMove = &board::whiteSide;
     board::opponent = &board::blackSide;
-    game::readFen(fen);
+    board::readFen(fen);
 }
 
 // Index of the first entry of ply p's list with these squares and promotion, -1 if none.

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "board/position.h"
-#include "eval/prepare.h"
 #include "movegen/legalMoves.h"
 #include "movegen/san.h"
 #include "movegenFixture.h"
@@ -149,7 +148,6 @@ class SanTest : public ::testing::TestWithParam<SanCase> {};
 TEST_P(SanTest, readsTheLegalMove) {
     const SanCase& c = GetParam();
     setUpFen(c.fen);
-    eval::prepareEvaluation();
     std::uint32_t placement[64];
     int counts[64];
     std::copy(std::begin(board::board), std::end(board::board), placement);
@@ -186,11 +184,9 @@ INSTANTIATE_TEST_SUITE_P(San, SanTest, ::testing::ValuesIn(SAN_CASES),
 
 TEST(SanMoveTypes, castlingAndEnPassantComeBackComplete) {
     setUpFen(CASTLING);
-    eval::prepareEvaluation();
     EXPECT_EQ(moveType(movegen::parseSan("O-O")), MOVE_CASTLE_SHORT);
     EXPECT_EQ(moveType(movegen::parseSan("O-O-O")), MOVE_CASTLE_LONG);
     setUpFen(EN_PASSANT);
-    eval::prepareEvaluation();
     const Move ep = movegen::parseSan("exf6");
     EXPECT_EQ(moveType(ep), MOVE_EN_PASSANT);
     EXPECT_EQ(movePiece(ep), PAWN);
@@ -199,7 +195,6 @@ TEST(SanMoveTypes, castlingAndEnPassantComeBackComplete) {
 
 TEST(SanInput, missingAndEndlessTextIsNoMove) {
     setUpFen(START);
-    eval::prepareEvaluation();
     EXPECT_EQ(movegen::parseSan(nullptr), NO_MOVE);
     const std::string endless(100000, 'e');
     EXPECT_EQ(movegen::parseSan(endless.c_str()), NO_MOVE);

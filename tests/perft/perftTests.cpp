@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board/position.h"
-#include "game/fen.h"
+#include "board/fen.h"
 #include "movegen/perft.h"
 
 namespace {
@@ -18,7 +18,7 @@ struct PerftCase {
 };
 
 void setUpFen(const char* fen) {
-    game::readFen(fen);
+    board::readFen(fen);
 }
 
 constexpr const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";

@@ -4,7 +4,7 @@
 
 #include "board/makeMove.h"
 #include "eval/prepare.h"
-#include "game/fen.h"
+#include "board/fen.h"
 #include "movegen/attacks.h"
 #include "movegen/legalMoves.h"
 #include "movegen/moveList.h"
@@ -61,7 +61,7 @@ void setUpFen(const char* fen) {
     thinkingLines.clear();
     board::sideToMove = &board::whiteSide;
     board::opponent = &board::blackSide;
-    game::readFen(fen);
+    board::readFen(fen);
     board::whiteSide.rootMaterial = board::whiteSide.material;
     board::blackSide.rootMaterial = board::blackSide.material;
     search::enterNewPosition();  // history, killers, game key, ponder line

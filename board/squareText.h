@@ -4,18 +4,18 @@
 
 #include "board/bitboard.h"
 
-namespace game {
+namespace board {
 
 // The square of a file letter ('a'..'h', lower case only) and a rank number (1..8);
 // NO_SQUARE when either is off the board.
-constexpr board::Square squareAt(char file, int rank) {
-    if (file < 'a' || file > 'h' || rank < 1 || rank > 8) return board::NO_SQUARE;
+constexpr Square squareAt(char file, int rank) {
+    if (file < 'a' || file > 'h' || rank < 1 || rank > 8) return NO_SQUARE;
     return (file - 'a') + 8 * (8 - rank);
 }
 
 // The square named by the first two characters of text; NO_SQUARE when they name none.
-constexpr board::Square squareFromText(const char* text) {
-    return text[0] == '\0' ? board::NO_SQUARE : squareAt(text[0], text[1] - '0');
+constexpr Square squareFromText(const char* text) {
+    return text[0] == '\0' ? NO_SQUARE : squareAt(text[0], text[1] - '0');
 }
 
-}  // namespace game
+}  // namespace board

@@ -1,9 +1,9 @@
 // Position set-up from FEN text.
 #pragma once
 
-namespace game {
+namespace board {
 
 // Sets the position from the text; errors are printed ("error: wrong FEN in %s").
 void readFen(const char* text);
 
-}  // namespace game
+}  // namespace board

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/squareText.h"
+#include "board/squareText.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr SquareCase SQUARE_CASES[] = {
 
 class SquareTextTest : public ::testing::TestWithParam<SquareCase> {};
 TEST_P(SquareTextTest, namesTheSquareOrNone) {
-    EXPECT_EQ(game::squareFromText(GetParam().text), GetParam().square) << '"' << GetParam().text << '"';
+    EXPECT_EQ(board::squareFromText(GetParam().text), GetParam().square) << '"' << GetParam().text << '"';
 }
 INSTANTIATE_TEST_SUITE_P(Names, SquareTextTest, ::testing::ValuesIn(SQUARE_CASES));
 

@@ -1,7 +1,7 @@
 // FEN reading: one left-to-right pass with one character of look-ahead. Castling
 // letters enable a side, not a wing; the wing follows from which rooks still
 // stand on their home squares.
-#include "game/fen.h"
+#include "board/fen.h"
 
 #include <cctype>
 #include <initializer_list>
@@ -9,13 +9,12 @@
 
 #include "board/placement.h"
 #include "board/position.h"
-#include "game/squareText.h"
+#include "board/squareText.h"
 
-namespace game {
+namespace board {
 
 namespace {
 
-using namespace board;
 
 struct FenReader {
     const char* text;
@@ -153,4 +152,4 @@ void readFen(const char* text) {
     // The half-move clock, the move number and anything after them are ignored.
 }
 
-}  // namespace game
+}  // namespace board
