@@ -66,7 +66,8 @@ const int benchPositionCount = static_cast<int>(sizeof(benchPositions) / sizeof(
 
 namespace {
 
-constexpr int BENCH_BRAIN = 1;  // the table size of start-up
+// The bench's own table size, whatever the user's: its node count depends on it.
+constexpr int BENCH_BRAIN = 1;
 constexpr int BENCH_CLOCK = 999999;  // seconds: the budget never ends an iteration
 
 // A side's clock and time control.
@@ -120,6 +121,8 @@ void restoreSettings(const SavedSettings& s) {
     search::limits.ponderSearch = s.ponderSearch;
     search::limits.pollingEnabled = s.pollingEnabled;
     eval::aggressiveness = s.aggressiveness;
+    // A fresh mapping: putting back even the largest size writes nothing. A size the
+    // machine no longer gives leaves the bench's table in its place.
     if (s.brain != BENCH_BRAIN) search::setHashSize(s.brain);
     setClock(board::whiteSide, s.clocks[0]);
     setClock(board::blackSide, s.clocks[1]);

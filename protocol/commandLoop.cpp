@@ -315,8 +315,13 @@ void executeCommandFile() {
     if (commandFile == nullptr) std::printf("error: could not find file \"%s\"\n", name);
 }
 
+// A size the machine cannot give leaves the table as it was, marks included: ending
+// the program here would lose the game in progress.
 void resizeTable() {
-    if (!search::setHashSize(readIntArgument())) exitOutOfMemory();
+    if (!search::setHashSize(readIntArgument())) {
+        reportOutOfMemory();
+        return;
+    }
     remarkGamePositions();
 }
 

@@ -62,8 +62,10 @@ void installSearchHooks() {
     search::hooks.printResultLine = printResultLine;
 }
 
+void reportOutOfMemory() { std::fputs("not enough memory! reduce brain size.\n", stdout); }
+
 void exitOutOfMemory() {
-    std::fputs("not enough memory! reduce brain size.\n", stdout);
+    reportOutOfMemory();
     std::exit(-1);
 }
 

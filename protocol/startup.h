@@ -17,8 +17,10 @@ void initialiseEngine(bool fixedSeed, std::uint32_t seedValue);
 // Fills search::hooks with protocol's input poll and thinking and result lines.
 void installSearchHooks();
 
-// The transposition table could not be allocated: "not enough memory! reduce brain
-// size." and exit status 255, as the engine always did.
+// "not enough memory! reduce brain size.": a table size the machine cannot give.
+void reportOutOfMemory();
+// Not even the smallest transposition table could be allocated at start-up: the
+// message and exit status 255, as the engine always did.
 [[noreturn]] void exitOutOfMemory();
 
 // The whole engine: start-up from the clock's seed, the start-up command file when

@@ -2,7 +2,11 @@
 // in-progress marks of the search path and of the game, and the game keys.
 #include "search/hashTable.h"
 
+#include <sys/mman.h>
+
 #include <cassert>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -26,6 +30,9 @@ constexpr int DEPTH_SHIFT = 57;
 constexpr int GAME_MARK_DEPTH = 127;
 // An in-progress mark carries this snapshot, which no probe reads back.
 constexpr std::uint64_t MARK_SNAPSHOT = 0x8000;
+// Below this a clearing pass costs less than the page faults that would follow a
+// release (the bench clears its 32 KiB table before every position).
+constexpr std::uint64_t CLEAR_BY_RELEASE_BYTES = std::uint64_t{1} << 20;
 
 }  // namespace
 
@@ -33,8 +40,6 @@ TranspositionTable table;
 GameMarks gameMarks;
 
 namespace {
-
-std::uint64_t entryCount() { return std::uint64_t{1} << table.sizeLog; }
 
 HashEntry* tableOf(std::uint32_t colourBit) {
     return colourBit == board::COLOUR_WHITE ? table.white : table.black;
@@ -63,11 +68,35 @@ std::uint64_t stampedWithGeneration(std::uint64_t a) {
     return (a & ~GENERATION_MASK) | static_cast<std::uint64_t>(table.generation & 0x3FF) << GENERATION_SHIFT;
 }
 
+// Both tables in one private anonymous mapping: its pages read as zero and take no
+// memory until written, so a new table needs no clearing pass, and clearing can give
+// them back. (calloc would memset a block it reuses from the heap.)
+HashEntry* mapTables(std::uint64_t bytes) {
+    if constexpr (sizeof(std::size_t) < sizeof(std::uint64_t)) {
+        if (bytes > SIZE_MAX) return nullptr;
+    }
+    void* block = mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                       -1, 0);
+    return block == MAP_FAILED ? nullptr : static_cast<HashEntry*>(block);
+}
+
 void releaseTables() {
-    std::free(table.white);
-    std::free(table.black);
+    if (table.white != nullptr) munmap(table.white, static_cast<std::size_t>(table.mappedBytes));
     table.white = nullptr;
     table.black = nullptr;
+    table.mappedBytes = 0;
+}
+
+// Fresh zero pages in place of written ones. Only Linux promises zeros after
+// MADV_DONTNEED on a private anonymous mapping; elsewhere, or if it is refused, the
+// caller writes the zeros itself.
+bool releasePages() {
+#ifdef __linux__
+    if (table.mappedBytes < CLEAR_BY_RELEASE_BYTES) return false;
+    return madvise(table.white, static_cast<std::size_t>(table.mappedBytes), MADV_DONTNEED) == 0;
+#else
+    return false;
+#endif
 }
 
 void dropSavesFrom(int first) {
@@ -177,8 +206,8 @@ void hashNewGeneration() {
 
 void hashClear() {
     assert(table.white != nullptr && table.black != nullptr);
-    std::memset(static_cast<void*>(table.white), 0, entryCount() * sizeof(HashEntry));
-    std::memset(static_cast<void*>(table.black), 0, entryCount() * sizeof(HashEntry));
+    // Writing zeros over a 4 GiB table took half a minute and made every page resident.
+    if (!releasePages()) std::memset(static_cast<void*>(table.white), 0, static_cast<std::size_t>(table.mappedBytes));
     restartEmpty();
 }
 
@@ -189,16 +218,19 @@ int hashSizeLogFor(int brain) {
 }
 
 bool setHashSize(int brain) {
-    table.sizeLog = hashSizeLogFor(brain);
-    table.mask = static_cast<std::uint32_t>(entryCount() - 1);
+    const int sizeLog = hashSizeLogFor(brain);
+    const std::uint64_t entries = std::uint64_t{1} << sizeLog;
+    const std::uint64_t bytes = 2 * entries * sizeof(HashEntry);
+    // The old table goes only once the new one exists: a size the machine cannot give
+    // must not cost the game in progress its table.
+    HashEntry* fresh = mapTables(bytes);
+    if (fresh == nullptr) return false;
     releaseTables();
-    table.white = static_cast<HashEntry*>(std::calloc(entryCount(), sizeof(HashEntry)));
-    if (table.white != nullptr) table.black = static_cast<HashEntry*>(std::calloc(entryCount(), sizeof(HashEntry)));
-    if (table.white == nullptr || table.black == nullptr) {
-        releaseTables();
-        return false;
-    }
-    // Fresh zeroed blocks are already clear; writing them again would touch every page.
+    table.white = fresh;
+    table.black = fresh + entries;
+    table.mappedBytes = bytes;
+    table.sizeLog = sizeLog;
+    table.mask = static_cast<std::uint32_t>(entries - 1);
     restartEmpty();
     return true;
 }
@@ -209,7 +241,11 @@ bool initHashTable() {
         std::atexit(releaseTables);
         releaseRegistered = true;
     }
-    return setHashSize(1);
+    // A small machine still gets an engine: the largest table it can give.
+    for (int brain = DEFAULT_HASH_BRAIN; brain >= 1; --brain) {
+        if (setHashSize(brain)) return true;
+    }
+    return false;
 }
 
 void hashRemarkGamePositions() {

@@ -34,15 +34,21 @@ struct HashProbeResult {
     int flag = 0;
 };
 
-// The two tables (allocated by setHashSize, 2^sizeLog entries each) and the
-// generation that stores and probes stamp.
+// The two tables (2^sizeLog entries each, one anonymous mapping of mappedBytes that
+// setHashSize makes: white first, black after it) and the generation that stores and
+// probes stamp.
 struct TranspositionTable {
     HashEntry* white = nullptr;
     HashEntry* black = nullptr;
     int sizeLog = 10;
     std::uint32_t mask = 0;
     int generation = 1;
+    std::uint64_t mappedBytes = 0;
 };
+
+// The size the engine starts with: 2^21 entries per side, 64 MiB for both tables,
+// what xboard asks of an engine unless told otherwise.
+constexpr int DEFAULT_HASH_BRAIN = 12;
 
 // Per game-record ply: the slot a game position's mark (or a node's in-progress
 // mark) replaced, and the game keys of the threefold-repetition test.
@@ -68,13 +74,15 @@ void hashRestoreSlot();
 void hashRestoreGameMarks();
 void hashNewGeneration();
 // Empties both tables and drops every saved record (they may name slots of a table
-// that no longer exists); call hashRemarkGamePositions afterwards in a game.
+// that no longer exists); call hashRemarkGamePositions afterwards in a game. A large
+// table's pages are handed back rather than written, so clearing takes no time at any
+// size and the pages the search does not write again stay unused.
 void hashClear();
 // n = brain + 9 with brain clamped to 1..18: each table has 2^n entries.
 int hashSizeLogFor(int brain);
-// Clamps brain to 1..18, then a fresh empty table of that size. False when it cannot
-// be allocated: there is no table then, and the caller must not search (the engine
-// prints "not enough memory! reduce brain size." and exits with -1).
+// Clamps brain to 1..18, then a fresh empty table of that size; its pages cost nothing
+// until the search writes them. False when it cannot be allocated: the table it had
+// stays, contents, saved records and generation included.
 bool setHashSize(int brain);
 // Marks the positions of the current game again (depth 127) and records their game
 // keys, walking back to the set-up position and forward again. The board must be the
@@ -83,7 +91,9 @@ void hashRemarkGamePositions();
 // Drops the saved records above the current ply that the nodes of a finished search
 // left behind, so that no later restore writes one of them back.
 void hashDropSearchSaves();
-// Start-up (search::init): size 1, release registered for exit (once). False as setHashSize.
+// Start-up (search::init): DEFAULT_HASH_BRAIN, or on a machine that cannot give it the
+// largest half, quarter ... down to brain 1; release registered for exit (once). False
+// only when not even brain 1 can be allocated.
 bool initHashTable();
 void recordGameKey();
 bool isRepetitionDraw();

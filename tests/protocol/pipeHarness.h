@@ -19,6 +19,7 @@ public:
     EngineProcess& operator=(const EngineProcess&) = delete;
 
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     void send(const std::string& line);  // the newline is added
     // Reads lines until one matches pattern entirely; false after seconds without one.
     // A skipped line that matches one of forbidden is reported in forbiddenLine.

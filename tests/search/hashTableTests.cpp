@@ -1,11 +1,19 @@
 // The transposition table: entry layout, replacement, clearing and sizes, and the
 // game marks that double as the repetition detector.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 #include "board/boardCheck.h"
 #include "board/makeMove.h"
 #include "search/hashTable.h"
 #include "searchSupport.h"
+#include "support/addressSanitizer.h"
 
 namespace searchTest {
 namespace {
@@ -131,17 +139,79 @@ TEST_P(ReplacementTest, followsDepthAndGeneration) {
 INSTANTIATE_TEST_SUITE_P(Cases, ReplacementTest, ::testing::ValuesIn(REPLACEMENT_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Brain 1 is cleared by writing zeros, the default size by handing its pages back;
+// both tables share one block, so Black's table must come out empty as well.
 TEST_F(HashTableTest, clearingEmptiesBothTablesAndRestartsTheGeneration) {
-    setUpFen(START);
-    search::hashStore(4, 10, search::HASH_EXACT, board::NO_MOVE, 0, 0);
-    board::swapSides();
-    search::hashStore(4, 10, search::HASH_EXACT, board::NO_MOVE, 0, 0);
-    search::hashNewGeneration();
+    for (int brain : {1, search::DEFAULT_HASH_BRAIN}) {
+        SCOPED_TRACE("brain " + std::to_string(brain));
+        setUpFen(START);
+        ASSERT_TRUE(search::setHashSize(brain));
+        search::hashStore(4, 10, search::HASH_EXACT, board::NO_MOVE, 0, 0);
+        board::swapSides();
+        search::hashStore(4, 10, search::HASH_EXACT, board::NO_MOVE, 0, 0);
+        ASSERT_EQ(search::hashProbe().depth, 4);
+        search::hashNewGeneration();
+        search::hashClear();
+        EXPECT_EQ(search::table.generation, 1);
+        EXPECT_EQ(search::hashProbe().depth, -100);
+        board::swapSides();
+        EXPECT_EQ(search::hashProbe().depth, -100);
+    }
+}
+
+std::int64_t residentKib() {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+TEST_F(HashTableTest, theEngineStartsWith64MiBAndClearingItGivesItsMemoryBack) {
+    ASSERT_TRUE(search::initHashTable());
+    EXPECT_EQ(search::table.sizeLog, search::hashSizeLogFor(search::DEFAULT_HASH_BRAIN));
+    EXPECT_EQ(search::table.mappedBytes, std::uint64_t{64} << 20);
+    const std::int64_t fresh = residentKib();
+    std::memset(static_cast<void*>(search::table.white), 0xA5, search::table.mappedBytes);
+    const std::int64_t written = residentKib();
+    ASSERT_GE(written - fresh, 60 * 1024);
     search::hashClear();
-    EXPECT_EQ(search::table.generation, 1);
-    EXPECT_EQ(search::hashProbe().depth, -100);
-    board::swapSides();
-    EXPECT_EQ(search::hashProbe().depth, -100);
+    EXPECT_LE(residentKib(), fresh + 4 * 1024);
+    for (std::uint32_t i = 0; i <= search::table.mask; i += 4099) {
+        ASSERT_EQ(search::table.white[i].a | search::table.white[i].b, 0u) << i;
+        ASSERT_EQ(search::table.black[i].a | search::table.black[i].b, 0u) << i;
+    }
+}
+
+// Only the address space limit can make the allocation fail here; the table, what it
+// holds and the game marks' generation must come through as they were.
+TEST_F(HashTableTest, aSizeThatCannotBeAllocatedKeepsTheTableItHad) {
+    if (testSupport::UNDER_ADDRESS_SANITIZER) GTEST_SKIP() << "AddressSanitizer cannot run under RLIMIT_AS";
+    setUpFen(START);
+    ASSERT_TRUE(search::setHashSize(3));
+    search::hashStore(6, 25, search::HASH_LOWER, board::NO_MOVE, 0, 0);
+    search::hashNewGeneration();
+    const search::TranspositionTable before = search::table;
+
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &previous), 0);
+    rlimit tight = previous;
+    std::int64_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    tight.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
+    if (previous.rlim_max != RLIM_INFINITY && tight.rlim_cur > previous.rlim_max) tight.rlim_cur = previous.rlim_max;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    const bool resized = search::setHashSize(18);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &previous), 0);
+
+    EXPECT_FALSE(resized);
+    EXPECT_EQ(search::table.white, before.white);
+    EXPECT_EQ(search::table.black, before.black);
+    EXPECT_EQ(search::table.sizeLog, before.sizeLog);
+    EXPECT_EQ(search::table.mask, before.mask);
+    EXPECT_EQ(search::table.generation, before.generation);
+    const search::HashProbeResult probe = search::hashProbe();
+    EXPECT_EQ(probe.depth, 6);
+    EXPECT_EQ(probe.score, 25);
 }
 
 struct SizeCase {
