@@ -67,41 +67,29 @@ const int benchPositionCount = static_cast<int>(sizeof(benchPositions) / sizeof(
 namespace {
 
 constexpr int BENCH_BRAIN = 1;  // the table size of start-up
-constexpr int BENCH_CLOCK = 999999;  // seconds: the budget never ends an iteration
+constexpr std::int64_t BENCH_CLOCK_MS = 999999000;  // the budget never ends an iteration
 
-// A side's clock and time control.
-struct Clock {
-    int timeLeft, movesToGo, controlTime, controlMoves, increment;
-};
-
-Clock clockOf(const board::SideState& side) {
-    return {search::clockOf(side).timeLeft, search::clockOf(side).movesToGo, search::clockOf(side).controlTime, search::clockOf(side).controlMoves, search::clockOf(side).increment};
-}
-
-void setClock(board::SideState& side, const Clock& clock) {
-    search::clockOf(side).timeLeft = clock.timeLeft;
-    search::clockOf(side).movesToGo = clock.movesToGo;
-    search::clockOf(side).controlTime = clock.controlTime;
-    search::clockOf(side).controlMoves = clock.controlMoves;
-    search::clockOf(side).increment = clock.increment;
-}
+search::Clock clockOf(const board::SideState& side) { return search::clockOf(side); }
+void setClock(board::SideState& side, const search::Clock& clock) { search::clockOf(side) = clock; }
 
 // Everything the bench changes apart from the position, to be put back afterwards.
 // The search's limits are still single variables and are saved one by one.
 struct SavedSettings {
     ThinkSettings think;
-    int maxDepth, moveTimeLimit, suddenDeath, ponderSearch;
+    int maxDepth;
+    std::int64_t moveTimeMs;
+    int suddenDeath, ponderSearch;
     bool pollingEnabled;
     int aggressiveness;
     int brain;
-    Clock clocks[2];
+    search::Clock clocks[2];
 };
 
 SavedSettings saveSettings() {
     SavedSettings s{};
     s.think = thinkSettings;
     s.maxDepth = search::limits.maxDepth;
-    s.moveTimeLimit = search::limits.moveTimeLimit;
+    s.moveTimeMs = search::limits.moveTimeMs;
     s.suddenDeath = search::limits.suddenDeath;
     s.ponderSearch = search::limits.ponderSearch;
     s.pollingEnabled = search::limits.pollingEnabled;
@@ -115,7 +103,7 @@ SavedSettings saveSettings() {
 void restoreSettings(const SavedSettings& s) {
     thinkSettings = s.think;
     search::limits.maxDepth = s.maxDepth;
-    search::limits.moveTimeLimit = s.moveTimeLimit;
+    search::limits.moveTimeMs = s.moveTimeMs;
     search::limits.suddenDeath = s.suddenDeath;
     search::limits.ponderSearch = s.ponderSearch;
     search::limits.pollingEnabled = s.pollingEnabled;
@@ -128,7 +116,7 @@ void restoreSettings(const SavedSettings& s) {
 // Clocks as after "st": one move to go on a clock that never runs short, so
 // neither the budget nor the fail-low time test depends on the wall clock.
 void setBenchClock(board::SideState& side) {
-    setClock(side, {BENCH_CLOCK, 1, BENCH_CLOCK, 1, 0});
+    setClock(side, {BENCH_CLOCK_MS, 1, BENCH_CLOCK_MS, 1, 0});
 }
 
 // A position of the list as a fresh game: nothing of the previous one may remain.
@@ -155,7 +143,7 @@ std::uint64_t runBench(int depth) {
     thinkSettings.bookDisabled = 1;
     thinkSettings.silent = true;
     search::limits.maxDepth = depth;
-    search::limits.moveTimeLimit = -1;
+    search::limits.moveTimeMs = -1;
     search::limits.suddenDeath = 0;
     search::limits.ponderSearch = 0;
     search::limits.pollingEnabled = false;
