@@ -29,12 +29,12 @@ void readLine(const char* text) {
         protocol::executeCommand(code);
     } else {
         protocol::countMoveForClock();
-        search::chargeClock(static_cast<int>(std::strlen(text)));
+        search::chargeClock(static_cast<std::int64_t>(std::strlen(text)) * 10);
         board::swapSides();
     }
     if (search::limits.maxDepth < 1 || search::limits.maxDepth > 32) fuzz::fail("sd left a depth outside 1..32", text);
     search::allocateTime();
-    if (search::timing.budget < 0 || search::timing.hardLimit < 0) fuzz::fail("a negative time budget", text);
+    if (search::timing.budgetMs < 0 || search::timing.hardLimitMs < 0) fuzz::fail("a negative time budget", text);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     protocol::readLevel();
     for (const board::SideState* side : {&board::whiteSide, &board::blackSide}) {
-        if (search::clockOf(side).timeLeft <= 0 || search::clockOf(side).movesToGo < 0 || search::clockOf(side).increment < 0)
+        if (search::clockOf(side).timeLeftMs <= 0 || search::clockOf(side).movesToGo < 0 || search::clockOf(side).incrementMs < 0)
             fuzz::fail("level left a clock that cannot run", before);
     }
 

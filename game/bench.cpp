@@ -68,70 +68,40 @@ namespace {
 
 // The bench's own table size, whatever the user's: its node count depends on it.
 constexpr int BENCH_BRAIN = 1;
-constexpr int BENCH_CLOCK = 999999;  // seconds: the budget never ends an iteration
-
-// A side's clock and time control.
-struct Clock {
-    int timeLeft, movesToGo, controlTime, controlMoves, increment;
-};
-
-Clock clockOf(const board::SideState& side) {
-    return {search::clockOf(side).timeLeft, search::clockOf(side).movesToGo, search::clockOf(side).controlTime, search::clockOf(side).controlMoves, search::clockOf(side).increment};
-}
-
-void setClock(board::SideState& side, const Clock& clock) {
-    search::clockOf(side).timeLeft = clock.timeLeft;
-    search::clockOf(side).movesToGo = clock.movesToGo;
-    search::clockOf(side).controlTime = clock.controlTime;
-    search::clockOf(side).controlMoves = clock.controlMoves;
-    search::clockOf(side).increment = clock.increment;
-}
+constexpr std::int64_t BENCH_CLOCK_MS = 999999000;  // the budget never ends an iteration
 
 // Everything the bench changes apart from the position, to be put back afterwards.
-// The search's limits are still single variables and are saved one by one.
 struct SavedSettings {
     ThinkSettings think;
-    int maxDepth, moveTimeLimit, suddenDeath, ponderSearch;
-    bool pollingEnabled;
+    search::SearchLimits limits;
+    search::Clock clocks[2];
     int aggressiveness;
     int brain;
-    Clock clocks[2];
 };
 
 SavedSettings saveSettings() {
-    SavedSettings s{};
-    s.think = thinkSettings;
-    s.maxDepth = search::limits.maxDepth;
-    s.moveTimeLimit = search::limits.moveTimeLimit;
-    s.suddenDeath = search::limits.suddenDeath;
-    s.ponderSearch = search::limits.ponderSearch;
-    s.pollingEnabled = search::limits.pollingEnabled;
-    s.aggressiveness = eval::aggressiveness;
-    s.brain = search::table.sizeLog - 9;
-    s.clocks[0] = clockOf(board::whiteSide);
-    s.clocks[1] = clockOf(board::blackSide);
-    return s;
+    return {thinkSettings, search::limits, {search::clocks[0], search::clocks[1]}, eval::aggressiveness,
+            search::table.sizeLog - 9};
 }
 
 void restoreSettings(const SavedSettings& s) {
     thinkSettings = s.think;
-    search::limits.maxDepth = s.maxDepth;
-    search::limits.moveTimeLimit = s.moveTimeLimit;
-    search::limits.suddenDeath = s.suddenDeath;
-    search::limits.ponderSearch = s.ponderSearch;
-    search::limits.pollingEnabled = s.pollingEnabled;
+    search::limits = s.limits;
+    search::clocks[0] = s.clocks[0];
+    search::clocks[1] = s.clocks[1];
     eval::aggressiveness = s.aggressiveness;
     // A fresh mapping: putting back even the largest size writes nothing. A size the
     // machine no longer gives leaves the bench's table in its place.
     if (s.brain != BENCH_BRAIN) search::setHashSize(s.brain);
-    setClock(board::whiteSide, s.clocks[0]);
-    setClock(board::blackSide, s.clocks[1]);
 }
 
 // Clocks as after "st": one move to go on a clock that never runs short, so
 // neither the budget nor the fail-low time test depends on the wall clock.
 void setBenchClock(board::SideState& side) {
-    setClock(side, {BENCH_CLOCK, 1, BENCH_CLOCK, 1, 0});
+    search::Clock& clock = search::clockOf(side);
+    clock = {};
+    clock.timeLeftMs = clock.controlTimeMs = BENCH_CLOCK_MS;
+    clock.movesToGo = clock.controlMoves = 1;
 }
 
 // A position of the list as a fresh game: nothing of the previous one may remain.
@@ -158,7 +128,7 @@ std::uint64_t runBench(int depth) {
     thinkSettings.bookDisabled = 1;
     thinkSettings.silent = true;
     search::limits.maxDepth = depth;
-    search::limits.moveTimeLimit = -1;
+    search::limits.moveTimeMs = -1;
     search::limits.suddenDeath = 0;
     search::limits.ponderSearch = 0;
     search::limits.pollingEnabled = false;

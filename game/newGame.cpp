@@ -14,7 +14,7 @@ namespace game {
 namespace {
 
 void startClock(board::SideState* side) {
-    search::clockOf(side).timeLeft = search::clockOf(side).controlTime;
+    search::clockOf(side).timeLeftMs = search::clockOf(side).controlTimeMs;
     search::clockOf(side).movesToGo = search::clockOf(side).controlMoves;
 }
 

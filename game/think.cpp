@@ -44,7 +44,7 @@ constexpr board::Bitboard EDGE_RANKS = 0xFF000000000000FFULL;
 // The per-cycle state a new think cycle starts from: the clock, an empty
 // principal variation, the root ply.
 void startCycle() {
-    search::timing.startTime = search::currentSeconds();
+    search::timing.startMs = search::currentMs();
     search::currentPv.score = 0;
     search::currentPv.depth = 0;
     search::currentPv.moves[0] = NO_MOVE;
@@ -84,20 +84,20 @@ void searchRoot() {
 }
 
 // After the search: the ponder credit, the clock charge and the statistics line.
-void finishCycle(int elapsed) {
+void finishCycle(std::int64_t elapsedMs) {
     // A ponder result is credited to the next own search only if the opponent plays
     // its first move; an own search or an analysis leaves nothing to credit.
     if (search::limits.ponderSearch != 0 && thinkSettings.analyzeMode == 0) {
-        search::keepPonderLine(elapsed);
+        search::keepPonderLine(elapsedMs);
     } else {
         search::clearPonderLine();
     }
     if (search::limits.ponderSearch != 0) return;
-    search::chargeClock(elapsed);
-    if (thinkSettings.statMode == 1 && elapsed > 0) {
-        const unsigned long nodes = search::info.nodeCount;
-        std::printf("\nnodes searched = %lu, speed = %lunps\n", nodes,
-                    nodes / static_cast<unsigned long>(static_cast<unsigned>(elapsed)));
+    search::chargeClock(elapsedMs);
+    if (thinkSettings.statMode == 1 && elapsedMs > 0) {
+        const unsigned long long nodes = search::info.nodeCount;
+        std::printf("\nnodes searched = %llu, speed = %llunps\n", nodes,
+                    nodes * 1000ULL / static_cast<unsigned long long>(elapsedMs));
     }
 }
 
@@ -153,7 +153,7 @@ board::Move think() {
     if (fromBook != NO_MOVE) return playBookMove(fromBook);
 
     searchRoot();
-    finishCycle(search::elapsedSeconds());
+    finishCycle(search::elapsedMs());
     search::hooks.printResultLine(search::currentPv.score, search::currentPv.moves);
     return search::currentPv.moves[0];
 }

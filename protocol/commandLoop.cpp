@@ -3,6 +3,7 @@
 // command is a row of the table below, which names its handler.
 #include "protocol/commandLoop.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -226,12 +227,12 @@ void engineTakesSideToMove() {
     engineTurn();
 }
 
-// "time": the engine's clock in centiseconds, kept in whole seconds.
+// "time": the engine's clock in centiseconds, kept in milliseconds.
 void setEngineClock() {
     int centiseconds = ioHooks.readTime();
     board::SideState* engine =
         board::sideToMove->playerType == board::PLAYER_ENGINE ? board::sideToMove : board::opponent;
-    search::clockOf(engine).timeLeft = centiseconds / 100;
+    search::clockOf(engine).timeLeftMs = static_cast<std::int64_t>(centiseconds) * 10;
 }
 
 // "otim": the opponent's clock, as "time" sets the engine's.
@@ -239,7 +240,7 @@ void setOpponentClock() {
     int centiseconds = ioHooks.readTime();
     board::SideState* human =
         board::sideToMove->playerType == board::PLAYER_HUMAN ? board::sideToMove : board::opponent;
-    search::clockOf(human).timeLeft = centiseconds / 100;
+    search::clockOf(human).timeLeftMs = static_cast<std::int64_t>(centiseconds) * 10;
 }
 
 void setLevel() { ioHooks.readLevel(); }
@@ -292,17 +293,19 @@ void setNoise() {
 
 void setDepth() { search::limits.maxDepth = clampInt(readIntArgument(), 1, 32); }
 
-// "st": a fixed time per move, the clocks set so that only it limits the search.
+// "st": a fixed time per move in seconds, decimals allowed, the clocks set so that
+// only it limits the search. No number at all counts as 0.
 void setMoveTime() {
-    int seconds = readIntArgument();
-    if (seconds < 0) seconds = 0;
+    constexpr std::int64_t UNLIMITED_CLOCK_MS = 999999000;
+    std::int64_t ms = 0;
+    if (!readTimeArgument(1000, ms) || ms < 0) ms = 0;
     for (board::SideState* side : {board::sideToMove, board::opponent}) {
         search::clockOf(side).movesToGo = 1;
         search::clockOf(side).controlMoves = 1;
-        search::clockOf(side).timeLeft = 999999;
-        search::clockOf(side).controlTime = 999999;
+        search::clockOf(side).timeLeftMs = UNLIMITED_CLOCK_MS;
+        search::clockOf(side).controlTimeMs = UNLIMITED_CLOCK_MS;
     }
-    search::limits.moveTimeLimit = seconds;
+    search::limits.moveTimeMs = ms;
     search::limits.suddenDeath = 0;
 }
 
@@ -457,9 +460,9 @@ void countMoveForClock() {
     if (before != 1) return;
     search::clockOf(side).movesToGo = search::clockOf(side).controlMoves;
     if (settings.xboardMode == 1) return;  // the interface keeps the clock and sends "time"
-    // Many refills of a long control must not overflow the clock.
-    std::int64_t refilled = static_cast<std::int64_t>(search::clockOf(side).timeLeft) + search::clockOf(side).controlTime;
-    search::clockOf(side).timeLeft = refilled > INT32_MAX ? INT32_MAX : static_cast<int>(refilled);
+    // Many refills of a long control must not overflow the clock: a year is plenty.
+    constexpr std::int64_t CLOCK_LIMIT_MS = std::int64_t{366} * 24 * 3600 * 1000;
+    search::clockOf(side).timeLeftMs = std::min(search::clockOf(side).timeLeftMs + search::clockOf(side).controlTimeMs, CLOCK_LIMIT_MS);
 }
 
 void engineTurn() {

@@ -3,6 +3,7 @@
 // a word, a run of blanks and apostrophes, one character, one digit, an integer.
 #include "protocol/commandReader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -21,7 +22,10 @@ std::FILE* commandFile = nullptr;
 namespace {
 
 constexpr int LEVEL_MOVES_LIMIT = 500;
-constexpr int LEVEL_TIME_LIMIT = 100000;  // keeps 60 x minutes + seconds far from overflow
+constexpr std::int64_t LEVEL_TIME_LIMIT = 100000;  // minutes, seconds or increment seconds
+constexpr std::int64_t MS_PER_SECOND = 1000;
+constexpr std::int64_t MS_PER_MINUTE = 60 * MS_PER_SECOND;
+
 
 bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
@@ -223,6 +227,56 @@ bool scanInteger(const char* text, std::int32_t& value, const char** end) {
     return true;
 }
 
+bool scanDecimal(const char* text, std::int64_t unitMs, std::int64_t& ms, const char** end) {
+    const char* p = text;
+    skipBlanks(p);
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (!isDigit(static_cast<unsigned char>(*p)) && !(*p == '.' && isDigit(static_cast<unsigned char>(p[1])))) return false;
+    // Whole units stop growing at a bound whose product with any unit stays inside 64 bits.
+    constexpr std::int64_t WHOLE_CAP = 1000000000000;
+    std::int64_t whole = 0;
+    while (isDigit(static_cast<unsigned char>(*p))) {
+        whole = std::min(whole * 10 + (*p - '0'), WHOLE_CAP);
+        ++p;
+    }
+    // Six fraction digits are finer than a millisecond of any unit used here.
+    std::int64_t fraction = 0, scale = 1;
+    if (*p == '.') {
+        ++p;
+        while (isDigit(static_cast<unsigned char>(*p))) {
+            if (scale < 1000000) {
+                fraction = fraction * 10 + (*p - '0');
+                scale *= 10;
+            }
+            ++p;
+        }
+    }
+    const std::int64_t magnitude = whole * unitMs + fraction * unitMs / scale;
+    ms = negative ? -magnitude : magnitude;
+    if (end != nullptr) *end = p;
+    return true;
+}
+
+bool scanTime(const char* text, std::int64_t unitMs, std::int64_t& ms, const char** end) {
+    std::int32_t whole = 0;
+    const char* after = text;
+    if (scanInteger(text, whole, &after) && *after != '.') {
+        ms = static_cast<std::int64_t>(whole) * unitMs;
+        if (end != nullptr) *end = after;
+        return true;
+    }
+    return scanDecimal(text, unitMs, ms, end);
+}
+
+bool readTimeArgument(std::int64_t unitMs, std::int64_t& ms) {
+    const char* p = lineBuffer;
+    return skipWord(p) && scanTime(p, unitMs, ms, nullptr);
+}
+
 std::int32_t readIntArgument() {
     const char* p = lineBuffer;
     std::int32_t value = MISSING_INTEGER;
@@ -246,29 +300,31 @@ int readTime() {
 }
 
 void readLevel() {
-    std::int32_t moves = 0, minutes = 0, seconds = 0, increment = 0;
+    std::int32_t moves = 0;
+    std::int64_t minutesMs = 0, secondsMs = 0, incrementMs = 0;
     int count = 0;
     // "MOVES MINUTES:SECONDS INCREMENT"
     const char* p = lineBuffer;
     if (skipWord(p) && scanInteger(p, moves, &p)) {
         count = 1;
-        if (scanInteger(p, minutes, &p)) {
+        if (scanTime(p, MS_PER_MINUTE, minutesMs, &p)) {
             count = 2;
-            if (*p == ':' && scanInteger(p + 1, seconds, &p)) {
+            if (*p == ':' && scanDecimal(p + 1, MS_PER_SECOND, secondsMs, &p)) {
                 count = 3;
-                if (scanInteger(p, increment, &p)) count = 4;
+                if (scanTime(p, MS_PER_SECOND, incrementMs, &p)) count = 4;
             }
         }
     }
     // "MOVES MINUTES INCREMENT"
     if (count < 3) {
         count = 0;
+        secondsMs = 0;
         p = lineBuffer;
         if (skipWord(p) && scanInteger(p, moves, &p)) {
             count = 1;
-            if (scanInteger(p, minutes, &p)) {
+            if (scanTime(p, MS_PER_MINUTE, minutesMs, &p)) {
                 count = 2;
-                if (scanInteger(p, increment, &p)) count = 3;
+                if (scanTime(p, MS_PER_SECOND, incrementMs, &p)) count = 3;
             }
         }
     }
@@ -277,18 +333,18 @@ void readLevel() {
         return;
     }
     moves = clampInt(moves, 0, LEVEL_MOVES_LIMIT);
-    minutes = clampInt(minutes, 0, LEVEL_TIME_LIMIT);
-    seconds = clampInt(seconds, 0, LEVEL_TIME_LIMIT);
-    increment = clampInt(increment, 0, LEVEL_TIME_LIMIT);
+    minutesMs = std::clamp<std::int64_t>(minutesMs, 0, LEVEL_TIME_LIMIT * MS_PER_MINUTE);
+    secondsMs = std::clamp<std::int64_t>(secondsMs, 0, LEVEL_TIME_LIMIT * MS_PER_SECOND);
+    incrementMs = std::clamp<std::int64_t>(incrementMs, 0, LEVEL_TIME_LIMIT * MS_PER_SECOND);
     search::limits.suddenDeath = moves <= 0 ? 1 : 0;
-    int baseTime = 60 * minutes + seconds;
-    if (baseTime <= 0) baseTime = 10;
+    std::int64_t baseMs = minutesMs + secondsMs;
+    if (baseMs <= 0) baseMs = 10 * MS_PER_SECOND;
     for (board::SideState* side : {board::sideToMove, board::opponent}) {
         search::clockOf(side).movesToGo = moves;
         search::clockOf(side).controlMoves = moves;
-        search::clockOf(side).timeLeft = baseTime;
-        search::clockOf(side).controlTime = baseTime;
-        search::clockOf(side).increment = increment;
+        search::clockOf(side).timeLeftMs = baseMs;
+        search::clockOf(side).controlTimeMs = baseMs;
+        search::clockOf(side).incrementMs = incrementMs;
     }
 }
 

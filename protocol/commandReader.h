@@ -85,6 +85,16 @@ int classifyLine();
 // character after the number.
 bool scanInteger(const char* text, std::int32_t& value, const char** end);
 
+// Scans a decimal number such as "2", "0.5" or "-.25" in units of unitMs (1000 for
+// seconds, 60000 for minutes) as whole milliseconds, truncated; independent of the
+// locale, and bounded so that no value overflows. False when no number starts there.
+bool scanDecimal(const char* text, std::int64_t unitMs, std::int64_t& ms, const char** end);
+// A time argument: an integer in the syntax of scanInteger, or a decimal number when
+// a point follows the digits.
+bool scanTime(const char* text, std::int64_t unitMs, std::int64_t& ms, const char** end);
+// The second word as a time in units of unitMs (see scanTime); false when there is none.
+bool readTimeArgument(std::int64_t unitMs, std::int64_t& ms);
+
 // The second word of the line as an integer, MISSING_INTEGER when there is none.
 std::int32_t readIntArgument();
 // The text after the first word and its run of blanks and apostrophes; empty when
@@ -92,7 +102,8 @@ std::int32_t readIntArgument();
 void readRestOfLine(char* out);
 // The second word as an integer (centiseconds), MISSING_TIME when there is none.
 int readTime();
-// "level MOVES MINUTES[:SECONDS] INCREMENT": sets both sides' time controls, or
+// "level MOVES MINUTES[:SECONDS] INCREMENT", minutes, seconds and increment seconds
+// possibly decimal: sets both sides' time controls, or
 // prints "error: missing argument." and changes nothing.
 void readLevel();
 

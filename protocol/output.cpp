@@ -90,14 +90,14 @@ void printUnknownCommand() { std::printf("Error (unknown command): %s\n", lineBu
 
 }  // namespace protocol
 
-void protocol::printThinking(int score, int depth, const board::Move* line, unsigned elapsedSeconds, unsigned nodes) {
+void protocol::printThinking(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds, unsigned nodes) {
     using namespace protocol;
     if (settings.postMode == 0 || game::thinkSettings.silent) return;
     char text[THINKING_TEXT_SIZE] = "";
     if (settings.noiseLevel > 3) {
         // Centipawns and centiseconds; the wide product keeps any score from overflowing.
         auto centipawns = static_cast<int>(static_cast<std::int64_t>(score) * 100 / 256);
-        std::snprintf(text, sizeof text, "%3i %7i %8u %12lu  ", depth, centipawns, elapsedSeconds * 100u,
+        std::snprintf(text, sizeof text, "%3i %7i %8u %12lu  ", depth, centipawns, elapsedCentiseconds,
                       static_cast<unsigned long>(nodes));
         appendLine(text, sizeof text, line);
         std::printf("%s %s\n", linePrefix(), text);

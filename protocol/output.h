@@ -23,7 +23,7 @@ void printIllegalMove(board::Move move);
 // "Error (unknown command): " and the whole command line.
 void printUnknownCommand();
 // search::hooks.printThinking and .printResultLine in the engine.
-void printThinking(int score, int depth, const board::Move* line, unsigned elapsedSeconds, unsigned nodes);
+void printThinking(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds, unsigned nodes);
 void printResultLine(int score, const board::Move* line);
 
 }  // namespace protocol

@@ -17,13 +17,13 @@ void storeDefaultSettings() {
     resetSettings();
     game::thinkSettings = {};
     search::limits.maxDepth = 32;
-    search::limits.moveTimeLimit = -1;
+    search::limits.moveTimeMs = -1;
     search::limits.suddenDeath = 0;
     search::clockOf(board::whiteSide).controlMoves = 61;
     search::clockOf(board::blackSide).controlMoves = 60;
     for (board::SideState* side : {&board::whiteSide, &board::blackSide}) {
-        search::clockOf(side).controlTime = 300;
-        search::clockOf(side).increment = 0;
+        search::clockOf(side).controlTimeMs = 300000;
+        search::clockOf(side).incrementMs = 0;
     }
 }
 

@@ -2,6 +2,7 @@
 // windows and fail-low handling, one root search per depth, and the principal line.
 #include "search/root.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "board/attackTables.h"
@@ -97,6 +98,24 @@ int searchRootMove(Move m, int alpha, int beta, int depth) {
     int score = -alphaBeta(-beta, -alpha, depth - 1, true, false);
     unmakeAndReturn(m);
     return score;
+}
+
+// The poll reads the clock about this often, so that a hard limit is kept to within
+// a few milliseconds; at a million nodes a second that is a poll every 5000 nodes.
+constexpr std::int64_t POLL_PERIOD_MS = 5;
+constexpr std::int64_t POLL_INTERVAL_MIN = 100;
+constexpr std::int64_t POLL_INTERVAL_MAX = 100000;
+
+// Half the old interval and half the one the speed so far asks for.
+std::uint32_t adaptedPollInterval(std::int64_t elapsedMs) {
+    const std::int64_t wanted = static_cast<std::int64_t>(info.nodeCount) * POLL_PERIOD_MS / elapsedMs;
+    const std::int64_t blended = (wanted + static_cast<std::int64_t>(info.pollInterval)) / 2;
+    return static_cast<std::uint32_t>(std::clamp(blended, POLL_INTERVAL_MIN, POLL_INTERVAL_MAX));
+}
+
+// Thinking lines count time in centiseconds.
+unsigned elapsedCentiseconds() {
+    return static_cast<unsigned>(std::min<std::int64_t>(elapsedMs() / 10, UINT32_MAX));
 }
 
 void announce(int score, int depth, unsigned elapsed) {
@@ -221,7 +240,7 @@ int searchRoot(int alpha, int beta, int depth) {
         // Fail high: show it, then find out how good the move really is.
         if (score >= beta && !info.abortSearch) {
             updatePv(m);
-            announce(score, depth, static_cast<unsigned>(elapsedSeconds()));
+            announce(score, depth, elapsedCentiseconds());
             score = searchRootMove(m, alpha, INFINITY_SCORE, depth);
             if (score >= beta) beta = score + FAIL_HIGH_MARGIN;
         }
@@ -231,7 +250,7 @@ int searchRoot(int alpha, int beta, int depth) {
             bestMove = m;
             updatePv(m);
             if (best > alpha) alpha = best;
-            if (best > alpha0) announce(best, depth, static_cast<unsigned>(elapsedSeconds()));
+            if (best > alpha0) announce(best, depth, elapsedCentiseconds());
         }
     }
 
@@ -263,8 +282,8 @@ void iterativeDeepening() {
             const int failLows = info.failLowCount;
             info.failLowCount = failLows + 1;
             // Without polling (bench, tests) the clock never decides, so every run repeats.
-            const std::uint64_t elapsed = limits.pollingEnabled ? static_cast<std::uint32_t>(elapsedSeconds()) : 0;
-            const bool researchNow = failLows > 0 || 3 * elapsed > static_cast<std::uint32_t>(timing.budget) ||
+            const std::int64_t elapsed = limits.pollingEnabled ? elapsedMs() : 0;
+            const bool researchNow = failLows > 0 || 3 * elapsed > timing.budgetMs ||
                                      depth >= limits.maxDepth;
             if (researchNow) {
                 // Fail low: open the lower bound and search this depth again at once.
@@ -280,12 +299,10 @@ void iterativeDeepening() {
         }
         if (depth > 2) scaleHistory();
         hashNewGeneration();
-        const int elapsed = elapsedSeconds();
-        hooks.printThinking(currentPv.score, currentPv.depth, currentPv.moves, static_cast<unsigned>(elapsed), info.nodeCount);
+        const std::int64_t elapsed = elapsedMs();
+        hooks.printThinking(currentPv.score, currentPv.depth, currentPv.moves, elapsedCentiseconds(), info.nodeCount);
         ++depth;
-        if (elapsed > 0 && limits.ponderSearch == 0) {
-            info.pollInterval = (info.nodeCount / static_cast<std::uint32_t>(elapsed) + info.pollInterval) / 6;
-        }
+        if (elapsed > 0 && limits.ponderSearch == 0) info.pollInterval = adaptedPollInterval(elapsed);
     }
     // The nodes' saved slots above the root mean nothing once the search is over.
     hashDropSearchSaves();

@@ -12,7 +12,7 @@ struct SearchHooks {
     // or when input has ended. Never consumes anything.
     bool (*inputIsWaiting)() = [] { return false; };
     // A thinking line (only with "post"), in the form set by the noise level.
-    void (*printThinking)(int score, int depth, const board::Move* line, unsigned elapsedSeconds,
+    void (*printThinking)(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds,
                           unsigned nodes) = [](int, int, const board::Move*, unsigned, unsigned) {};
     // The line announcing a search result (noise levels 1 and 2 only).
     void (*printResultLine)(int score, const board::Move* line) = [](int, const board::Move*) {};

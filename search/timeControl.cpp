@@ -1,4 +1,4 @@
-// Time control in whole seconds of a monotonic clock: the budget of a search, the
+// Time control in milliseconds of a monotonic clock: the budget of a search, the
 // stop test between iterations, the input poll inside them and the clock charge.
 #include "search/timeControl.h"
 
@@ -26,9 +26,12 @@ constexpr int MOVE_WEIGHT_CURVE[132] = {
     25, 25, 25, 25, 26, 25, 25, 25, 25, 25, 25, 25, 24, 24, 23, 23, 23, 22, 21, 21, 20, 19, 18, 17,
     16, 15, 14, 13, 12, 10, 9,  8,  6,  4,  3,  1};
 
-int clampToInt(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
-}
+// Bounds that keep every product below stay far inside 64 bits: about 35 years of
+// clock and a million moves to go, beyond anything a game can use.
+constexpr std::int64_t CLOCK_BOUND_MS = std::int64_t{1} << 40;
+constexpr std::int64_t MOVES_TO_GO_BOUND = std::int64_t{1} << 20;
+
+std::int64_t boundedClock(std::int64_t ms) { return std::clamp(ms, -CLOCK_BOUND_MS, CLOCK_BOUND_MS); }
 
 // Moves beyond the table weigh 1, like the long tail of the table itself.
 std::int64_t weightOf(std::int64_t moveNumber) {
@@ -62,50 +65,57 @@ void buildMoveWeight() {
     for (int n = 1; n < MOVE_WEIGHT_COUNT; ++n) moveWeight[n] = n <= 132 ? MOVE_WEIGHT_CURVE[n - 1] : 1;
 }
 
-std::int64_t currentSeconds() {
+std::int64_t currentMs() {
+    if (timing.now != nullptr) return timing.now();
     auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::seconds>(sinceStart).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count();
 }
 
-int elapsedSeconds() { return clampToInt(std::max<std::int64_t>(0, currentSeconds() - timing.startTime)); }
+std::int64_t elapsedMs() { return std::max<std::int64_t>(0, currentMs() - timing.startMs); }
 
 void allocateTime() {
     board::SideState* side = board::sideToMove;
+    Clock& clock = search::clockOf(side);
     const std::int64_t moveNumber = (static_cast<std::int64_t>(board::ply) + 1) / 2;
-    if (limits.suddenDeath) search::clockOf(side).movesToGo = 12 + std::min(materialUnits(board::whiteSide), materialUnits(board::blackSide));
+    if (limits.suddenDeath) clock.movesToGo = 12 + std::min(materialUnits(board::whiteSide), materialUnits(board::blackSide));
 
     // A count of 0 or less means none is known: the budget then rests on this move alone.
-    const std::int64_t movesToGo = search::clockOf(side).movesToGo;
+    const std::int64_t movesToGo = std::min<std::int64_t>(clock.movesToGo, MOVES_TO_GO_BOUND);
+    const std::int64_t timeLeft = boundedClock(clock.timeLeftMs);
     std::int64_t weights = weightSum(moveNumber, moveNumber + std::max<std::int64_t>(movesToGo, 0));
     if (weights < 1) weights = 1;
-    std::int64_t budget = weightOf(moveNumber) * search::clockOf(side).timeLeft / weights;
-    if (board::ply > 2) budget += search::clockOf(side).increment;
-    budget = std::clamp<std::int64_t>(budget, 0, INT_MAX);
+    std::int64_t budget = weightOf(moveNumber) * timeLeft / weights;
+    if (board::ply > 2) budget += boundedClock(clock.incrementMs);
+    budget = std::max<std::int64_t>(budget, 0);
 
-    // Ponder hit: the time already spent on this very position is used up.
+    // Ponder hit: the time already spent on this very position is used up, but a
+    // tenth of the budget is left so that the search can confirm the pondered answer.
     if (limits.ponderSearch == 0 && timing.ponderLine.moves[0] != board::NO_MOVE && board::ply >= 1 &&
         timing.ponderLine.moves[0] == board::moveHistory[board::ply - 1]) {
-        budget -= timing.ponderSeconds;
-        if (budget <= 0) budget = 1;
+        const std::int64_t floor = std::max<std::int64_t>(1, budget / 10);
+        budget = std::max(budget - timing.ponderMs, floor);
     }
-    timing.budget = clampToInt(budget);
+    timing.budgetMs = budget;
 
     std::int64_t hard = budget;
     if (movesToGo > 0) {
-        std::int64_t h = (movesToGo + 1) * search::clockOf(side).timeLeft / (2 * movesToGo);
+        std::int64_t h = (movesToGo + 1) * timeLeft / (2 * movesToGo);
         if (h > 1) h = h * 75 / 100;
         hard = std::min(h, 4 * budget);
     }
-    timing.hardLimit = clampToInt(hard);
-    // Too little left to risk an iteration beyond depth 2.
-    if (search::clockOf(side).timeLeft <= 4) timing.hardLimit = 0;
+    // The overhead is never spent, and a fixed time per move is a limit, not a wish.
+    hard = std::min(hard, timeLeft - MOVE_OVERHEAD_MS);
+    if (limits.moveTimeMs >= 0) hard = std::min(hard, limits.moveTimeMs);
+    timing.hardLimitMs = std::max<std::int64_t>(hard, 0);
 }
 
+// Iteration 1 is never aborted: it is what guarantees a move, and it takes well
+// under a millisecond. From iteration 2 on the hard limit applies, so that a tiny
+// clock is never overrun; input aborts only from iteration 3 on, as it always has.
 void pollInput() {
-    if (info.rootDepth <= 2 || !limits.pollingEnabled) return;
-    bool waiting = hooks.inputIsWaiting();
-    bool outOfTime = limits.ponderSearch == 0 &&
-                     static_cast<std::uint32_t>(elapsedSeconds()) >= static_cast<std::uint32_t>(timing.hardLimit);
+    if (info.rootDepth <= 1 || !limits.pollingEnabled) return;
+    const bool outOfTime = limits.ponderSearch == 0 && elapsedMs() >= timing.hardLimitMs;
+    const bool waiting = info.rootDepth > 2 && hooks.inputIsWaiting();
     info.abortSearch = waiting || outOfTime ? 1 : 0;
 }
 
@@ -117,13 +127,13 @@ void pollCountdownExpired() {
 bool stopIterating(int nextDepth) {
     if (currentPv.moves[0] == board::NO_MOVE) return false;
     // Without polling (bench, tests) the clock never decides, so every run repeats.
-    const std::uint64_t elapsed = limits.pollingEnabled ? static_cast<std::uint32_t>(elapsedSeconds()) : 0;
+    const std::int64_t elapsed = limits.pollingEnabled ? elapsedMs() : 0;
     if (info.abortSearch || nextDepth > limits.maxDepth) return true;
-    if (limits.pollingEnabled && elapsed >= static_cast<std::uint32_t>(limits.moveTimeLimit)) return true;
+    if (limits.pollingEnabled && limits.moveTimeMs >= 0 && elapsed >= limits.moveTimeMs) return true;
     if (currentPv.score > MATE_BOUND || currentPv.score < -MATE_BOUND) return true;
     if (movegen::plyMoveCount[1] <= 1) return true;
     if (nextDepth <= 2 || limits.ponderSearch == 1 || info.failLowCount != 0) return false;
-    return limits.pollingEnabled && 3 * elapsed > static_cast<std::uint32_t>(timing.budget);
+    return limits.pollingEnabled && 3 * elapsed > timing.budgetMs;
 }
 
 void clearPonderLine() {
@@ -131,14 +141,15 @@ void clearPonderLine() {
     timing.ponderLine.depth = 0;
 }
 
-void chargeClock(int elapsed) {
+void chargeClock(std::int64_t elapsed) {
     if (limits.ponderSearch != 0) return;
-    search::clockOf(board::sideToMove).timeLeft = clampToInt(static_cast<std::int64_t>(search::clockOf(board::sideToMove).timeLeft) - elapsed);
+    Clock& clock = search::clockOf(board::sideToMove);
+    clock.timeLeftMs = boundedClock(boundedClock(clock.timeLeftMs) - boundedClock(elapsed));
 }
 
-void keepPonderLine(int elapsed) {
+void keepPonderLine(std::int64_t elapsed) {
     timing.ponderLine = currentPv;
-    timing.ponderSeconds = elapsed;
+    timing.ponderMs = elapsed;
 }
 
 }  // namespace search

@@ -1,6 +1,7 @@
 // Time control: the budget and hard limit of a search (timing), the stop test between
 // iterations and the input poll inside it. Also the search limits that the command
-// loop writes (limits: maxDepth, moveTimeLimit, suddenDeath, ponderSearch, polling).
+// loop writes (limits: maxDepth, moveTimeMs, suddenDeath, ponderSearch, polling).
+// Every time is in milliseconds of one monotonic clock.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace search {
 // What the user asked of the searches (the command loop and the bench write it).
 struct SearchLimits {
     int maxDepth = 32;        // 1..32
-    int moveTimeLimit = -1;   // seconds per move; -1 (compared unsigned) never limits
+    std::int64_t moveTimeMs = -1;  // fixed time per move ("st"); below 0 never limits
     int suddenDeath = 0;
     int ponderSearch = 0;     // 1 while pondering or analysing
     // When false (bench, tests) the poll never looks at input and no time limit applies.
@@ -22,23 +23,29 @@ struct SearchLimits {
 
 // The time of one search: its start, budget and hard limit, and the ponder line
 // (with its duration) that the next own search may be credited with.
+// now is where every time reading comes from; tests put a clock of their own there.
 struct TimeBudget {
-    std::int64_t startTime = 0;  // whole seconds of a monotonic clock
-    int budget = 0;
-    int hardLimit = 0;
+    std::int64_t (*now)() = nullptr;  // nullptr: the steady clock
+    std::int64_t startMs = 0;
+    std::int64_t budgetMs = 0;     // soft: no iteration starts past a third of it
+    std::int64_t hardLimitMs = 0;  // the poll aborts the search here
     PvRecord ponderLine;
-    int ponderSeconds = 0;
+    std::int64_t ponderMs = 0;
 };
 
-// One side's clock, in seconds: what is left, the moves to the next control, and the
-// control itself (time and moves per period, increment per move).
+// One side's clock: what is left, the moves to the next control, and the control
+// itself (time and moves per period, increment per move).
 struct Clock {
-    int timeLeft = 0;
+    std::int64_t timeLeftMs = 0;
     int movesToGo = 0;
-    int controlTime = 0;
+    std::int64_t controlTimeMs = 0;
     int controlMoves = 0;
-    int increment = 0;
+    std::int64_t incrementMs = 0;
 };
+
+// Kept back from every clock for the move's way to the interface and the
+// interface's own reaction; never spent on thinking.
+constexpr std::int64_t MOVE_OVERHEAD_MS = 40;
 
 extern SearchLimits limits;
 extern Clock clocks[2];  // White's, Black's
@@ -50,23 +57,26 @@ extern TimeBudget timing;
 extern int moveWeight[500];
 
 void buildMoveWeight();
-// Whole seconds of a monotonic clock.
-std::int64_t currentSeconds();
-// Whole seconds since timing.startTime, never negative.
-int elapsedSeconds();
-// Sets timing.budget and timing.hardLimit for sideToMove (sudden death also its movesToGo).
+// Milliseconds of timing.now, or of a monotonic clock when none is set.
+std::int64_t currentMs();
+// Milliseconds since timing.startMs, never negative.
+std::int64_t elapsedMs();
+// Sets timing.budgetMs and timing.hardLimitMs for sideToMove (sudden death also its
+// movesToGo). The hard limit keeps MOVE_OVERHEAD_MS of the clock and never exceeds
+// a fixed time per move.
 void allocateTime();
-// Sets info.abortSearch when input waits or the hard limit is reached (not at depth 1 or 2).
+// Sets info.abortSearch when the hard limit is reached (from iteration 2 on) or
+// input waits (from iteration 3 on).
 void pollInput();
 // The node counters of alphaBeta and quiesce ran out: restart the countdown and poll.
 void pollCountdownExpired();
 bool stopIterating(int nextDepth);
 // First move NO_MOVE and depth 0: no later search is credited with ponder time.
 void clearPonderLine();
-// End of a think cycle: timeLeft of sideToMove -= elapsed unless pondering (saturating).
-void chargeClock(int elapsed);
+// End of a think cycle: timeLeftMs of sideToMove -= elapsed unless pondering (saturating).
+void chargeClock(std::int64_t elapsedMs);
 // After a ponder search outside analysis: keep currentPv and its duration for the
 // ponder-hit credit of the next allocateTime.
-void keepPonderLine(int elapsed);
+void keepPonderLine(std::int64_t elapsedMs);
 
 }  // namespace search

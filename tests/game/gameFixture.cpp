@@ -83,13 +83,13 @@ void GameTest::SetUp() {
     game::thinkSettings.bookDisabled = 0;
     game::thinkSettings.statMode = 0;
     search::limits.maxDepth = 2;
-    search::limits.moveTimeLimit = -1;
+    search::limits.moveTimeMs = -1;
     search::limits.suddenDeath = 0;
     search::limits.ponderSearch = 0;
     search::limits.pollingEnabled = false;
     for (board::SideState* side : {&board::whiteSide, &board::blackSide}) {
-        search::clockOf(side).controlTime = 300;
-        search::clockOf(side).increment = 0;
+        search::clockOf(side).controlTimeMs = 300000;
+        search::clockOf(side).incrementMs = 0;
     }
     search::clockOf(board::whiteSide).controlMoves = 61;
     search::clockOf(board::blackSide).controlMoves = 60;

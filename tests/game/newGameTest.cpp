@@ -22,13 +22,13 @@ using NewGameTest = GameTest;
 
 TEST_F(NewGameTest, startsFromTheInitialPositionWithWhiteToMoveAndFullRights) {
     playMoves("e2e4 e7e5 e1e2");
-    search::clockOf(whiteSide).timeLeft = 17;
+    search::clockOf(whiteSide).timeLeftMs = 17000;
     search::clockOf(whiteSide).movesToGo = 3;
-    search::clockOf(blackSide).timeLeft = -4;
+    search::clockOf(blackSide).timeLeftMs = -4000;
     board::sideToMove = &blackSide;
     board::opponent = &whiteSide;
     whiteSide.playerType = board::PLAYER_ENGINE;
-    search::clockOf(blackSide).controlTime = 120;  // as after "level 40 2 0"
+    search::clockOf(blackSide).controlTimeMs = 120000;  // as after "level 40 2 0"
     search::clockOf(blackSide).controlMoves = 40;
 
     game::newGame();
@@ -44,9 +44,9 @@ TEST_F(NewGameTest, startsFromTheInitialPositionWithWhiteToMoveAndFullRights) {
         EXPECT_EQ(movegen::canCastleShort(side), 1);
         EXPECT_EQ(movegen::canCastleLong(side), 1);
     }
-    EXPECT_EQ(search::clockOf(whiteSide).timeLeft, 300);
+    EXPECT_EQ(search::clockOf(whiteSide).timeLeftMs, 300000);
     EXPECT_EQ(search::clockOf(whiteSide).movesToGo, 61);
-    EXPECT_EQ(search::clockOf(blackSide).timeLeft, 120);
+    EXPECT_EQ(search::clockOf(blackSide).timeLeftMs, 120000);
     EXPECT_EQ(search::clockOf(blackSide).movesToGo, 40);
     EXPECT_EQ(whiteSide.material, blackSide.material);
     EXPECT_EQ(board::countSquares(board::occupied), 32);
@@ -79,10 +79,10 @@ INSTANTIATE_TEST_SUITE_P(SetUp, LoneKingTest, ::testing::ValuesIn(LONE_KING_CASE
 TEST_F(NewGameTest, setUpPositionLeavesSidesAndClocksAlone) {
     board::sideToMove = &blackSide;
     board::opponent = &whiteSide;
-    search::clockOf(whiteSide).timeLeft = 42;
+    search::clockOf(whiteSide).timeLeftMs = 42;
     game::setUpPosition(0x100ULL, 0, 0, 0x81ULL, 0, 60, 0, 0, 0, 0, 0x1000000000000000ULL, 4);
     EXPECT_EQ(board::sideToMove, &blackSide);
-    EXPECT_EQ(search::clockOf(whiteSide).timeLeft, 42);
+    EXPECT_EQ(search::clockOf(whiteSide).timeLeftMs, 42);
     EXPECT_EQ(board::kindOn(55), board::PAWN);  // h2 is bit 8
     EXPECT_EQ(board::kindOn(3), board::QUEEN);
     EXPECT_EQ(board::board[3] & board::COLOUR_BLACK, board::COLOUR_BLACK);

@@ -113,11 +113,11 @@ INSTANTIATE_TEST_SUITE_P(Think, ReasonTest, ::testing::ValuesIn(REASON_CASES),
 TEST_F(ThinkTest, ponderSearchKeepsItsLineAndAnOwnSearchClearsIt) {
     game::thinkSettings.bookDisabled = 1;
     search::limits.ponderSearch = 1;
-    const int whiteTime = search::clockOf(board::whiteSide).timeLeft;
+    const int whiteTime = search::clockOf(board::whiteSide).timeLeftMs;
     const board::Move pondered = game::think();
     EXPECT_EQ(search::timing.ponderLine.moves[0], pondered);
     EXPECT_EQ(search::timing.ponderLine.depth, search::currentPv.depth);
-    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeft, whiteTime);  // pondering is not charged
+    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeftMs, whiteTime);  // pondering is not charged
 
     search::limits.ponderSearch = 0;
     game::think();

@@ -3,6 +3,7 @@
 // any fault of our engine fails the test with both conversations.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -15,9 +16,18 @@ namespace {
 struct MatchCase {
     const char* name;
     bool tamarindWhite;
+    std::int64_t baseMs;
+    std::int64_t incrementMs;
 };
 
-constexpr MatchCase MATCH_CASES[] = {{"tamarindWhite", true}, {"tamarindBlack", false}};
+constexpr MatchCase MATCH_CASES[] = {
+    // One minute each for the game.
+    {"tamarindWhite", true, 60000, 0},
+    {"tamarindBlack", false, 60000, 0},
+    // A fast game with a decimal increment: the clock is kept to the millisecond.
+    {"tamarindWhiteTenSecondsPlusTenth", true, 10000, 100},
+    {"tamarindBlackTenSecondsPlusTenth", false, 10000, 100},
+};
 
 void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
 
@@ -28,7 +38,7 @@ TEST_P(MatchTest, playsAWholeGameWithoutFault) {
     const int ours = GetParam().tamarindWhite ? matchTest::WHITE : matchTest::BLACK;
     settings.players[ours] = matchTest::tamarindEngine(matchTest::Protocol::XBOARD_V1);
     settings.players[1 - ours] = matchTest::fairymaxEngine();
-    settings.timeControl = {.baseMs = 60000, .incrementMs = 0};  // one minute each for the game
+    settings.timeControl = {.baseMs = GetParam().baseMs, .incrementMs = GetParam().incrementMs};
     if (!std::filesystem::exists(settings.players[1 - ours].binary)) {
         GTEST_SKIP() << settings.players[1 - ours].binary << " is missing (scripts/setup installs it)";
     }
@@ -36,6 +46,8 @@ TEST_P(MatchTest, playsAWholeGameWithoutFault) {
     std::printf("%s", matchTest::summary(game).c_str());
 
     EXPECT_TRUE(game.violations.empty()) << game.transcript;
+    EXPECT_NE(game.ending == matchTest::Ending::TIME_FORFEIT ? game.faultySide : -1, ours) << game.transcript;
+    EXPECT_EQ(game.sides[ours].largestOverrunMs, 0) << game.transcript;
     EXPECT_GT(game.plies, 0) << game.transcript;
 }
 

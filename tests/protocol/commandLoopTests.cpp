@@ -83,32 +83,15 @@ const SettingCase SETTING_CASES[] = {
     {"noise 0", &settings.noiseLevel, 1},
     {"noise", &settings.noiseLevel, 1},
     {"noise 7", &settings.noiseLevel, 7},
-    {"st -5", &search::limits.moveTimeLimit, 0},
-    {"st", &search::limits.moveTimeLimit, 0},
-    {"st 7", &search::clockOf(board::whiteSide).timeLeft, 999999},
     {"st 7", &search::clockOf(board::blackSide).movesToGo, 1},
     {"level 40 5\nst 7", &search::limits.suddenDeath, 0},
     {"aggressive", &eval::aggressiveness, -100},
     {"aggressive default", &eval::aggressiveness, 128},
     {"aggressive 500", &eval::aggressiveness, 100},
     {"aggressive -7", &eval::aggressiveness, -7},
-    {"time 950", &search::clockOf(board::blackSide).timeLeft, 9},  // after "new" the engine plays Black
-    {"time -150", &search::clockOf(board::blackSide).timeLeft, -1},
-    {"time", &search::clockOf(board::blackSide).timeLeft, 3},
-    {"otim 950", &search::clockOf(board::whiteSide).timeLeft, 9},
-    {"white\ntime 950", &search::clockOf(board::blackSide).timeLeft, 9},
-    {"black\ntime 950", &search::clockOf(board::whiteSide).timeLeft, 9},
-    {"level 40 0 0", &search::clockOf(board::whiteSide).controlTime, 10},
-    {"level 40 5:30 0", &search::clockOf(board::blackSide).timeLeft, 330},
-    {"level 40 5:30 2", &search::clockOf(board::blackSide).increment, 2},
-    {"level 0 2 12", &search::clockOf(board::blackSide).increment, 12},
     {"level 0 2 12", &search::limits.suddenDeath, 1},
     {"level 40 5", &search::clockOf(board::whiteSide).movesToGo, 40},
-    {"level 40 5 -3", &search::clockOf(board::whiteSide).increment, 0},
-    {"level 40", &search::clockOf(board::whiteSide).controlTime, 300},
     {"level 9999 999999 0", &search::clockOf(board::whiteSide).controlMoves, 500},
-    {"level 9999 999999 0", &search::clockOf(board::whiteSide).controlTime, 6000000},
-    {"level 40 5\nnew", &search::clockOf(board::whiteSide).timeLeft, 300},
     {"brain 0", &search::table.sizeLog, 10},
     {"brain 25", &search::table.sizeLog, 27},
     {"easy", &settings.ponderEnabled, 0},
@@ -129,6 +112,53 @@ const SettingCase SETTING_CASES[] = {
     {". ", &settings.editMode, 0},
 };
 
+struct TimeSettingCase {
+    const char* lines;
+    std::int64_t* setting;
+    std::int64_t expected;
+};
+
+// Times are kept in milliseconds; "time" and "otim" keep their centiseconds.
+const TimeSettingCase TIME_SETTING_CASES[] = {
+    {"st -5", &search::limits.moveTimeMs, 0},
+    {"st", &search::limits.moveTimeMs, 0},
+    {"st abc", &search::limits.moveTimeMs, 0},
+    {"st 7", &search::limits.moveTimeMs, 7000},
+    {"st 0.5", &search::limits.moveTimeMs, 500},
+    {"st 010", &search::limits.moveTimeMs, 8000},
+    {"st 1.2345", &search::limits.moveTimeMs, 1234},
+    {"st 99999999999999999999.5", &search::limits.moveTimeMs, 1000000000000500},  // bounded, no overflow
+    {"st 7", &search::clockOf(board::whiteSide).timeLeftMs, 999999000},
+    {"time 950", &search::clockOf(board::blackSide).timeLeftMs, 9500},  // after "new" the engine plays Black
+    {"time 1234", &search::clockOf(board::blackSide).timeLeftMs, 12340},
+    {"time -150", &search::clockOf(board::blackSide).timeLeftMs, -1500},
+    {"time", &search::clockOf(board::blackSide).timeLeftMs, 3000},
+    {"time abc", &search::clockOf(board::blackSide).timeLeftMs, 3000},
+    {"time 99999999999", &search::clockOf(board::blackSide).timeLeftMs, 21474836470},
+    {"otim 950", &search::clockOf(board::whiteSide).timeLeftMs, 9500},
+    {"white\ntime 950", &search::clockOf(board::blackSide).timeLeftMs, 9500},
+    {"black\ntime 950", &search::clockOf(board::whiteSide).timeLeftMs, 9500},
+    {"level 40 0 0", &search::clockOf(board::whiteSide).controlTimeMs, 10000},
+    {"level 40 5:30 0", &search::clockOf(board::blackSide).timeLeftMs, 330000},
+    {"level 40 5:08 0", &search::clockOf(board::blackSide).timeLeftMs, 308000},
+    {"level 40 5:08 0", &search::clockOf(board::blackSide).incrementMs, 0},
+    {"level 40 0:30 0", &search::clockOf(board::blackSide).timeLeftMs, 30000},
+    {"level 0 0:10 0.1", &search::clockOf(board::blackSide).timeLeftMs, 10000},
+    {"level 0 0:10 0.1", &search::clockOf(board::blackSide).incrementMs, 100},
+    {"level 0 2 0.5", &search::clockOf(board::whiteSide).incrementMs, 500},
+    {"level 0 1:30.5 1.5", &search::clockOf(board::whiteSide).timeLeftMs, 90500},
+    {"level 0 0.5 0", &search::clockOf(board::whiteSide).timeLeftMs, 30000},
+    {"level 40 5:30 2", &search::clockOf(board::blackSide).incrementMs, 2000},
+    {"level 0 2 12", &search::clockOf(board::blackSide).incrementMs, 12000},
+    {"level 40 5 -3", &search::clockOf(board::whiteSide).incrementMs, 0},
+    {"level 40 5 -0.5", &search::clockOf(board::whiteSide).incrementMs, 0},
+    {"level 40", &search::clockOf(board::whiteSide).controlTimeMs, 300000},
+    {"level x y z", &search::clockOf(board::whiteSide).controlTimeMs, 300000},
+    {"level 9999 999999 0", &search::clockOf(board::whiteSide).controlTimeMs, 6000000000},
+    {"level 9999 999999 999999.9", &search::clockOf(board::whiteSide).incrementMs, 100000000},
+    {"level 40 5\nnew", &search::clockOf(board::whiteSide).timeLeftMs, 300000},
+};
+
 class SettingTest : public LoopTest, public ::testing::WithParamInterface<SettingCase> {};
 TEST_P(SettingTest, takesEffectWithClamps) {
     testing::internal::CaptureStdout();
@@ -137,6 +167,15 @@ TEST_P(SettingTest, takesEffectWithClamps) {
     EXPECT_EQ(*GetParam().setting, GetParam().expected) << GetParam().lines;
 }
 INSTANTIATE_TEST_SUITE_P(Commands, SettingTest, ::testing::ValuesIn(SETTING_CASES));
+
+class TimeSettingTest : public LoopTest, public ::testing::WithParamInterface<TimeSettingCase> {};
+TEST_P(TimeSettingTest, takesEffectInMilliseconds) {
+    testing::internal::CaptureStdout();
+    run(GetParam().lines);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(*GetParam().setting, GetParam().expected) << GetParam().lines;
+}
+INSTANTIATE_TEST_SUITE_P(Commands, TimeSettingTest, ::testing::ValuesIn(TIME_SETTING_CASES));
 
 TEST_F(LoopTest, levelWithOneNumberComplainsAndKeepsClocks) {
     EXPECT_EQ(runCaptured("level 40"), "error: missing argument.\n");
@@ -158,13 +197,13 @@ struct ClockCase {
     int xboard;
     int movesToGo;
     int expectedMovesToGo;
-    int expectedTimeLeft;
+    std::int64_t expectedTimeLeft;
 };
 
 constexpr ClockCase CLOCK_CASES[] = {
-    {0, 5, 4, 100},   // an ordinary move
-    {0, 1, 40, 400},  // the control's last move refills the clock
-    {1, 1, 40, 100},  // the interface keeps the clock itself
+    {0, 5, 4, 100000},   // an ordinary move
+    {0, 1, 40, 400000},  // the control's last move refills the clock
+    {1, 1, 40, 100000},  // the interface keeps the clock itself
 };
 
 class ClockTest : public LoopTest, public ::testing::WithParamInterface<ClockCase> {};
@@ -172,12 +211,12 @@ TEST_P(ClockTest, countsMoveAgainstControl) {
     settings.xboardMode = GetParam().xboard;
     board::SideState* side = board::sideToMove;
     search::clockOf(side).controlMoves = 40;
-    search::clockOf(side).controlTime = 300;
-    search::clockOf(side).timeLeft = 100;
+    search::clockOf(side).controlTimeMs = 300000;
+    search::clockOf(side).timeLeftMs = 100000;
     search::clockOf(side).movesToGo = GetParam().movesToGo;
     countMoveForClock();
     EXPECT_EQ(search::clockOf(side).movesToGo, GetParam().expectedMovesToGo);
-    EXPECT_EQ(search::clockOf(side).timeLeft, GetParam().expectedTimeLeft);
+    EXPECT_EQ(search::clockOf(side).timeLeftMs, GetParam().expectedTimeLeft);
 }
 INSTANTIATE_TEST_SUITE_P(Moves, ClockTest, ::testing::ValuesIn(CLOCK_CASES));
 

@@ -9,6 +9,7 @@
 // the engine is ended as the case says and its exit status is checked.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -290,5 +291,76 @@ TEST_P(ConversationTest, followsScript) {
 }
 INSTANTIATE_TEST_SUITE_P(Engine, ConversationTest, ::testing::ValuesIn(CASES),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// How long the engine, playing Black off the book, thinks under a clock about its
+// reply to 1. e4, from that move to its answer. The bounds are generous so that a loaded machine cannot break them;
+// what they catch is a move in a few milliseconds or a limit overrun by seconds.
+struct ThinkingTimeCase {
+    const char* name;
+    std::vector<const char*> setUp;  // White's first move follows
+    double minSeconds;
+    double maxSeconds;
+};
+
+const ThinkingTimeCase THINKING_TIME_CASES[] = {
+    {"fixedOneSecond", {"st 1"}, 0.3, 1.3},
+    {"fixedHalfSecond", {"st 0.5"}, 0.1, 0.9},
+    {"oneMinuteGame", {"level 0 1 0", "time 6000", "otim 6000"}, 0.1, 5.0},
+    {"halfASecondLeft", {"level 0 1 0", "time 50", "otim 6000"}, 0.0, 0.4},
+    {"tenSecondsAndIncrement", {"level 0 0:10 0.1", "time 1000", "otim 1000"}, 0.05, 2.0},
+};
+
+class ThinkingTimeTest : public ::testing::TestWithParam<ThinkingTimeCase> {};
+TEST_P(ThinkingTimeTest, movesWithinTheClock) {
+    const ThinkingTimeCase& c = GetParam();
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.copyAttackFiles();
+    EngineProcess engine(TAMARIND_BINARY, dir.path());
+    ASSERT_TRUE(engine.running()) << "cannot start " << TAMARIND_BINARY;
+    for (const char* line : {"xboard", "post", "easy", "new", "fritz"}) engine.send(line);
+    for (const char* line : c.setUp) engine.send(line);
+    // The probe's reply shows that every line before the move has been read.
+    engine.send("perft 1");
+    std::string forbiddenLine;
+    ASSERT_TRUE(engine.expect(std::regex("Nodes searched: [0-9]+"), WAIT_SECONDS, {}, forbiddenLine)) << engine.transcript();
+
+    const auto start = std::chrono::steady_clock::now();
+    engine.send("e2e4");
+    ASSERT_TRUE(engine.expect(std::regex("move [a-h][1-8][a-h][1-8][nbrq]?"), WAIT_SECONDS, {}, forbiddenLine))
+        << engine.transcript();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, c.minSeconds) << engine.transcript();
+    EXPECT_LE(seconds, c.maxSeconds) << engine.transcript();
+    engine.send("quit");
+    EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
+}
+INSTANTIATE_TEST_SUITE_P(Engine, ThinkingTimeTest, ::testing::ValuesIn(THINKING_TIME_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Thinking lines count the time in centiseconds of the search, not in whole seconds:
+// a search of a second shows times that are no multiples of 100.
+TEST(ThinkingLineTest, showsCentiseconds) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.copyAttackFiles();
+    EngineProcess engine(TAMARIND_BINARY, dir.path());
+    ASSERT_TRUE(engine.running()) << "cannot start " << TAMARIND_BINARY;
+    for (const char* line : {"xboard", "post", "easy", "new", "fritz", "st 1", "e2e4"}) engine.send(line);
+    std::string forbiddenLine;
+    ASSERT_TRUE(engine.expect(std::regex("move .*"), WAIT_SECONDS, {}, forbiddenLine)) << engine.transcript();
+    const std::regex thinking(R"(< \s*[0-9]+\s+-?[0-9]+\s+([0-9]+)\s+[0-9]+\s+.*)");
+    std::istringstream lines(engine.transcript());
+    std::string line;
+    int fineTimes = 0;
+    std::smatch match;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (std::regex_match(line, match, thinking) && std::stol(match[1]) % 100 != 0) ++fineTimes;
+    }
+    EXPECT_GT(fineTimes, 0) << engine.transcript();
+    engine.send("quit");
+    EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
+}
 
 }  // namespace

@@ -70,9 +70,9 @@ struct LineCase {
 };
 
 const LineCase LINE_CASES[] = {
-    {"centipawns", 1, 4, 0, -256, true, "   5    -100      700         1234  e2-e4 e7-e5 \n"},
-    {"truncatedTowardZero", 1, 4, 0, -1, true, "   5       0      700         1234  e2-e4 e7-e5 \n"},
-    {"whisper", 1, 4, 1, 512, true, "whisper   5     200      700         1234  e2-e4 e7-e5 \n"},
+    {"centipawns", 1, 4, 0, -256, true, "   5    -100      734         1234  e2-e4 e7-e5 \n"},
+    {"truncatedTowardZero", 1, 4, 0, -1, true, "   5       0      734         1234  e2-e4 e7-e5 \n"},
+    {"whisper", 1, 4, 1, 512, true, "whisper   5     200      734         1234  e2-e4 e7-e5 \n"},
     {"pawnForm", 1, 3, 0, -256, true, " Tamarind: e2-e4 e7-e5 , score = -1.00\n"},
     {"pawnFormTiny", 1, 3, 0, -1, true, " Tamarind: e2-e4 e7-e5 , score = -0.00\n"},
     {"noPost", 0, 4, 0, 0, true, ""},
@@ -93,7 +93,7 @@ TEST_P(LineTest, printsByNoiseLevel) {
                                 board::NO_MOVE};
     testing::internal::CaptureStdout();
     if (c.thinking)
-        protocol::printThinking(c.score, 5, line, 7, 1234);
+        protocol::printThinking(c.score, 5, line, 734, 1234);  // 7.34 seconds
     else
         protocol::printResultLine(c.score, line);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.expected);

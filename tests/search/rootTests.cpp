@@ -143,7 +143,7 @@ TEST_F(RootTest, failLowAtTheDepthLimitIsResearchedAtOnce) {
 // the last line repeats the last completed update.
 TEST_F(RootTest, waitingInputAbortsBeyondDepthTwo) {
     setUpFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1");
-    search::clockOf(board::sideToMove).timeLeft = 1000;
+    search::clockOf(board::sideToMove).timeLeftMs = 1000000;
     search::limits.pollingEnabled = true;
     inputWaiting = true;
     searchToDepth(12);
@@ -157,14 +157,18 @@ TEST_F(RootTest, waitingInputAbortsBeyondDepthTwo) {
     EXPECT_EQ(board::ply, 1);
 }
 
-TEST_F(RootTest, fourSecondsLeftStillCompletesDepthTwo) {
+// No time beyond the overhead: the first iteration still gives a move, and the
+// first poll after it (some hundred nodes on) ends the search.
+TEST_F(RootTest, noTimeLeftStillCompletesDepthOne) {
     setUpFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1");
-    search::clockOf(board::sideToMove).timeLeft = 4;
+    search::clockOf(board::sideToMove).timeLeftMs = search::MOVE_OVERHEAD_MS;
     search::limits.pollingEnabled = true;
     searchToDepth(12);
-    EXPECT_EQ(search::timing.hardLimit, 0);
-    EXPECT_GE(currentPv.depth, 2);
+    EXPECT_EQ(search::timing.hardLimitMs, 0);
+    EXPECT_EQ(search::info.abortSearch, 1);
+    EXPECT_GE(currentPv.depth, 1);
     EXPECT_LT(currentPv.depth, 12);
+    EXPECT_NE(currentPv.moves[0], board::NO_MOVE);
 }
 
 TEST_F(RootTest, orderRootMovesAddsExchangeThreatCaptureAndAttackTerms) {

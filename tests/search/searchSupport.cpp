@@ -26,8 +26,8 @@ namespace {
 // The hooks that protocol/ fills in the engine, scripted for the tests.
 bool scriptedInputIsWaiting() { return inputWaiting; }
 
-void capturedThinking(int score, int depth, const board::Move* line, unsigned elapsedSeconds, unsigned nodes) {
-    ThinkingLine printed{score, depth, {}, elapsedSeconds, nodes};
+void capturedThinking(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds, unsigned nodes) {
+    ThinkingLine printed{score, depth, {}, elapsedCentiseconds, nodes};
     for (int i = 0; i <= board::MAX_PLY && line[i] != board::NO_MOVE; ++i) printed.line.push_back(line[i]);
     thinkingLines.push_back(printed);
 }
@@ -49,7 +49,8 @@ void setUpFen(const char* fen) {
     search::hooks.printResultLine = [](int, const board::Move*) {};
     ASSERT_TRUE(search::setHashSize(1));
     search::limits.maxDepth = 32;
-    search::limits.moveTimeLimit = -1;
+    search::limits.moveTimeMs = -1;
+    search::timing.now = nullptr;
     search::limits.suddenDeath = 0;
     search::limits.ponderSearch = 0;
     search::limits.pollingEnabled = false;
@@ -68,7 +69,7 @@ void setUpFen(const char* fen) {
 }
 
 void prepareRoot() {
-    search::timing.startTime = search::currentSeconds();
+    search::timing.startMs = search::currentMs();
     search::currentPv = search::PvRecord{};
     search::info.ply = 1;
     search::frames[1].inCheck = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);

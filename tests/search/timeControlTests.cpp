@@ -9,15 +9,24 @@
 namespace searchTest {
 namespace {
 
+// The time source of these tests: it stands still until a test moves it.
+std::int64_t fakeNowMs = 0;
+std::int64_t fakeClock() { return fakeNowMs; }
+
 class TimeControlTest : public SearchTest {
 protected:
     void SetUp() override {
         SearchTest::SetUp();
         search::buildMoveWeight();
-        search::clockOf(board::whiteSide).timeLeft = 0;
+        search::clockOf(board::whiteSide).timeLeftMs = 0;
         search::clockOf(board::whiteSide).movesToGo = 0;
-        search::clockOf(board::whiteSide).increment = 0;
+        search::clockOf(board::whiteSide).incrementMs = 0;
+        fakeNowMs = 1000000;
+        search::timing.now = fakeClock;
+        search::timing.startMs = fakeNowMs;
     }
+    void TearDown() override { search::timing.now = nullptr; }
+    static void elapse(std::int64_t ms) { fakeNowMs = search::timing.startMs + ms; }
 };
 
 TEST(MoveWeightTest, curvePassesItsPointsExactlyAndTheTailWeighsOne) {
@@ -33,41 +42,50 @@ constexpr const char* TWENTY_UNITS = "1n1qk3/pppppppp/8/8/8/8/PPPPPPPP/1N1QK3 w 
 
 TEST_F(TimeControlTest, suddenDeathSharesTheClockByWeights) {
     setUpFen(TWENTY_UNITS);
+    search::timing.now = fakeClock;
     search::limits.suddenDeath = 1;
-    search::clockOf(board::whiteSide).timeLeft = 60;
+    search::clockOf(board::whiteSide).timeLeftMs = 60000;  // a one-minute game
     search::allocateTime();
     EXPECT_EQ(search::clockOf(board::whiteSide).movesToGo, 32);
-    // Weights of moves 1..33 add up to 1163: 20 * 60 / 1163 = 1.
-    EXPECT_EQ(search::timing.budget, 1);
-    // (33 * 60 / 64) * 75 / 100 = 22, but at most 4 budgets.
-    EXPECT_EQ(search::timing.hardLimit, 4);
+    // Weights of moves 1..33 add up to 1163: 20 * 60000 / 1163 = 1031, about a second.
+    EXPECT_EQ(search::timing.budgetMs, 1031);
+    // (33 * 60000 / 64) * 75 / 100 = 23202, but at most 4 budgets.
+    EXPECT_EQ(search::timing.hardLimitMs, 4124);
 }
 
 struct BudgetCase {
     const char* name;
     int ply;
-    int timeLeft;
+    std::int64_t timeLeftMs;
     int movesToGo;
-    int increment;
-    int budget;
-    int hardLimit;
+    std::int64_t incrementMs;
+    std::int64_t moveTimeMs;
+    std::int64_t budgetMs;
+    std::int64_t hardLimitMs;
 };
 
 constexpr BudgetCase BUDGET_CASES[] = {
-    // Move 1, 40 to go: 20 * 300 / (sum of moves 1..41 = 1407) = 4; (41 * 300 / 80) * 3 / 4 = 114 > 16.
-    {"fortyMovesToGo", 1, 300, 40, 0, 4, 16},
-    // The increment counts only from ply 3 on.
-    {"incrementFromPlyThree", 3, 300, 40, 5, 4 + 5, 36},
-    {"noIncrementOnPlyTwo", 2, 300, 40, 5, 4, 16},
-    // Unknown count: this move's weight alone, the whole clock.
-    {"noCountKnown", 1, 100, 0, 0, 100, 100},
-    {"negativeCountLikeNone", 1, 100, -3, 0, 100, 100},
-    {"fourSecondsLeft", 1, 4, 0, 0, 4, 0},
-    {"fiveSecondsLeft", 1, 5, 0, 0, 5, 5},
-    {"negativeClock", 1, -20, 10, 0, 0, 0},
+    // Move 1, 40 to go: 20 * 300000 / (sum of moves 1..41 = 1407) = 4264; (41 * 300000 / 80) * 3 / 4 = 115312 > 4 budgets.
+    {"fortyMovesToGo", 1, 300000, 40, 0, -1, 4264, 17056},
+    // The increment counts only from ply 3 on (move 2: 22 * 300000 / 1414 = 4667).
+    {"incrementFromPlyThree", 3, 300000, 40, 5000, -1, 4667 + 5000, 38668},
+    {"noIncrementOnPlyTwo", 2, 300000, 40, 5000, -1, 4264, 17056},
+    // Unknown count: this move's weight alone, the whole clock but the overhead.
+    {"noCountKnown", 1, 100000, 0, 0, -1, 100000, 100000 - search::MOVE_OVERHEAD_MS},
+    {"negativeCountLikeNone", 1, 100000, -3, 0, -1, 100000, 100000 - search::MOVE_OVERHEAD_MS},
+    // Half a second left: a few milliseconds, or a good part of it for the last move of a control.
+    {"halfASecondFortyToGo", 1, 500, 40, 0, -1, 7, 28},
+    {"halfASecondLastMoveOfControl", 1, 500, 1, 0, -1, 238, 375},
+    // An increment beyond the clock does not let the hard limit past what is left.
+    {"incrementBeyondTheClock", 3, 500, 0, 2000, -1, 2500, 500 - search::MOVE_OVERHEAD_MS},
+    {"overheadIsNeverSpent", 1, search::MOVE_OVERHEAD_MS, 0, 0, -1, search::MOVE_OVERHEAD_MS, 0},
+    {"negativeClock", 1, -20000, 10, 0, -1, 0, 0},
+    // A fixed time per move is the hard limit itself.
+    {"fixedTimeIsTheHardLimit", 1, 999999000, 1, 0, 1000, 476190000, 1000},
+    {"fixedTimeZero", 1, 999999000, 1, 0, 0, 476190000, 0},
     // Past the table every move weighs 1: the clock is shared evenly, without overflow.
-    {"endlessGame", 999, 2000000000, 2000000000, 0, 0, 0},
-    {"lateMoveManyToGo", 995, 1000, 9, 0, 100, 400},
+    {"endlessGame", 999, 2000000000, 2000000000, 0, -1, 1907, 7628},
+    {"lateMoveManyToGo", 995, 1000000, 9, 0, -1, 100000, 400000},
 };
 
 class BudgetTest : public TimeControlTest, public ::testing::WithParamInterface<BudgetCase> {};
@@ -75,12 +93,13 @@ class BudgetTest : public TimeControlTest, public ::testing::WithParamInterface<
 TEST_P(BudgetTest, budgetAndHardLimit) {
     const BudgetCase& c = GetParam();
     board::ply = c.ply;
-    search::clockOf(board::whiteSide).timeLeft = c.timeLeft;
+    search::clockOf(board::whiteSide).timeLeftMs = c.timeLeftMs;
     search::clockOf(board::whiteSide).movesToGo = c.movesToGo;
-    search::clockOf(board::whiteSide).increment = c.increment;
+    search::clockOf(board::whiteSide).incrementMs = c.incrementMs;
+    search::limits.moveTimeMs = c.moveTimeMs;
     search::allocateTime();
-    EXPECT_EQ(search::timing.budget, c.budget);
-    EXPECT_EQ(search::timing.hardLimit, c.hardLimit);
+    EXPECT_EQ(search::timing.budgetMs, c.budgetMs);
+    EXPECT_EQ(search::timing.hardLimitMs, c.hardLimitMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BudgetTest, ::testing::ValuesIn(BUDGET_CASES),
@@ -89,14 +108,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, BudgetTest, ::testing::ValuesIn(BUDGET_CASES),
 struct PonderHitCase {
     const char* name;
     bool predicted;
-    int ponderSeconds;
-    int budget;
+    std::int64_t ponderMs;
+    std::int64_t budgetMs;
 };
 
 constexpr PonderHitCase PONDER_HIT_CASES[] = {
-    {"shrinksByThePonderTime", true, 30, 70},
-    {"staysAtLeastOneSecond", true, 500, 1},
-    {"otherReplyGetsNoCredit", false, 30, 100},
+    {"shrinksByThePonderTime", true, 30000, 70000},
+    {"keepsATenthOfTheBudget", true, 500000, 10000},
+    {"otherReplyGetsNoCredit", false, 30000, 100000},
 };
 
 class PonderHitTest : public TimeControlTest, public ::testing::WithParamInterface<PonderHitCase> {};
@@ -106,10 +125,10 @@ TEST_P(PonderHitTest, creditsThePredictedReply) {
     const board::Move reply = board::makeMoveWord(sq("e7"), sq("e5"), board::PAWN, 0, 0, board::MOVE_DOUBLE_STEP);
     board::moveHistory[board::ply - 1] = reply;
     search::timing.ponderLine.moves[0] = c.predicted ? reply : reply + 1;
-    search::timing.ponderSeconds = c.ponderSeconds;
-    search::clockOf(board::whiteSide).timeLeft = 100;
+    search::timing.ponderMs = c.ponderMs;
+    search::clockOf(board::whiteSide).timeLeftMs = 100000;
     search::allocateTime();
-    EXPECT_EQ(search::timing.budget, c.budget);
+    EXPECT_EQ(search::timing.budgetMs, c.budgetMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PonderHitTest, ::testing::ValuesIn(PONDER_HIT_CASES),
@@ -120,18 +139,21 @@ struct PollCase {
     bool polling;
     int rootDepth;
     bool input;
-    int hardLimit;
+    std::int64_t hardLimitMs;
+    std::int64_t elapsedMs;
     int ponder;
     int abort;
 };
 
 constexpr PollCase POLL_CASES[] = {
-    {"inputAbortsBeyondDepthTwo", true, 3, true, 100, 0, 1},
-    {"depthTwoNeverPolls", true, 2, true, 0, 0, 0},
-    {"hardLimitReached", true, 3, false, 0, 0, 1},
-    {"ponderingIgnoresTheClock", true, 3, false, 0, 1, 0},
-    {"timeLeft", true, 3, false, 100, 0, 0},
-    {"pollingOffIgnoresInputAndClock", false, 3, true, 0, 0, 0},
+    {"inputAbortsBeyondDepthTwo", true, 3, true, 100, 0, 0, 1},
+    {"inputWaitsOutDepthTwo", true, 2, true, 100, 0, 0, 0},
+    {"depthTwoStopsAtTheHardLimit", true, 2, false, 50, 50, 0, 1},
+    {"depthOneNeverPolls", true, 1, true, 0, 10, 0, 0},
+    {"hardLimitReached", true, 3, false, 50, 50, 0, 1},
+    {"hardLimitNotYetReached", true, 3, false, 50, 49, 0, 0},
+    {"ponderingIgnoresTheClock", true, 3, false, 0, 10, 1, 0},
+    {"pollingOffIgnoresInputAndClock", false, 3, true, 0, 10, 0, 0},
 };
 
 class PollTest : public TimeControlTest, public ::testing::WithParamInterface<PollCase> {};
@@ -141,9 +163,9 @@ TEST_P(PollTest, setsTheAbortFlag) {
     search::limits.pollingEnabled = c.polling;
     search::info.rootDepth = c.rootDepth;
     inputWaiting = c.input;
-    search::timing.hardLimit = c.hardLimit;
+    search::timing.hardLimitMs = c.hardLimitMs;
     search::limits.ponderSearch = c.ponder;
-    search::timing.startTime = search::currentSeconds();
+    elapse(c.elapsedMs);
     search::info.abortSearch = 0;
     search::pollInput();
     EXPECT_EQ(search::info.abortSearch, c.abort);
@@ -161,25 +183,26 @@ struct StopCase {
     int abort;
     int failLows;
     int ponder;
-    int timeBudget;
-    int moveTimeLimit;
-    int elapsed;
+    std::int64_t budgetMs;
+    std::int64_t moveTimeMs;
+    std::int64_t elapsedMs;
     bool stop;
 };
 
 constexpr StopCase STOP_CASES[] = {
-    {"noMoveYet", false, 5, 0, 20, 1, 0, 0, 100, -1, 0, false},
-    {"aborted", true, 5, 0, 20, 1, 0, 0, 100, -1, 0, true},
-    {"beyondMaxDepth", true, 11, 0, 20, 0, 0, 0, 100, -1, 0, true},
-    {"mateFoundEvenWhilePondering", true, 5, -32760, 20, 0, 0, 1, 100, -1, 0, true},
-    {"singleMove", true, 2, 0, 1, 0, 0, 0, 100, -1, 0, true},
-    {"fixedTimeSpent", true, 5, 0, 20, 0, 0, 0, 100, 7, 7, true},
-    {"fixedTimeLeft", true, 5, 0, 20, 0, 0, 0, 100, 7, 6, false},
-    {"depthTwoAlwaysRuns", true, 2, 0, 20, 0, 0, 0, 0, -1, 10, false},
-    {"ponderingGoesOn", true, 5, 0, 20, 0, 0, 1, 0, -1, 10, false},
-    {"unresolvedFailLowGoesOn", true, 5, 0, 20, 0, 1, 0, 0, -1, 10, false},
-    {"thirdOfTheBudgetUsed", true, 5, 0, 20, 0, 0, 0, 29, -1, 10, true},
-    {"thirdOfTheBudgetNotYetUsed", true, 5, 0, 20, 0, 0, 0, 30, -1, 10, false},
+    {"noMoveYet", false, 5, 0, 20, 1, 0, 0, 100000, -1, 0, false},
+    {"aborted", true, 5, 0, 20, 1, 0, 0, 100000, -1, 0, true},
+    {"beyondMaxDepth", true, 11, 0, 20, 0, 0, 0, 100000, -1, 0, true},
+    {"mateFoundEvenWhilePondering", true, 5, -32760, 20, 0, 0, 1, 100000, -1, 0, true},
+    {"singleMove", true, 2, 0, 1, 0, 0, 0, 100000, -1, 0, true},
+    {"fixedTimeSpent", true, 5, 0, 20, 0, 0, 0, 100000, 700, 700, true},
+    {"fixedTimeLeft", true, 5, 0, 20, 0, 0, 0, 100000, 700, 699, false},
+    {"fixedTimeSpentBeforeDepthTwo", true, 2, 0, 20, 0, 0, 0, 100000, 0, 0, true},
+    {"depthTwoAlwaysRuns", true, 2, 0, 20, 0, 0, 0, 0, -1, 10000, false},
+    {"ponderingGoesOn", true, 5, 0, 20, 0, 0, 1, 0, -1, 10000, false},
+    {"unresolvedFailLowGoesOn", true, 5, 0, 20, 0, 1, 0, 0, -1, 10000, false},
+    {"thirdOfTheBudgetUsed", true, 5, 0, 20, 0, 0, 0, 29999, -1, 10000, true},
+    {"thirdOfTheBudgetNotYetUsed", true, 5, 0, 20, 0, 0, 0, 30000, -1, 10000, false},
 };
 
 class StopTest : public TimeControlTest, public ::testing::WithParamInterface<StopCase> {};
@@ -194,9 +217,9 @@ TEST_P(StopTest, decidesBetweenIterations) {
     search::info.abortSearch = c.abort;
     search::info.failLowCount = c.failLows;
     search::limits.ponderSearch = c.ponder;
-    search::timing.budget = c.timeBudget;
-    search::limits.moveTimeLimit = c.moveTimeLimit;
-    search::timing.startTime = search::currentSeconds() - c.elapsed;
+    search::timing.budgetMs = c.budgetMs;
+    search::limits.moveTimeMs = c.moveTimeMs;
+    elapse(c.elapsedMs);
     EXPECT_EQ(search::stopIterating(c.nextDepth), c.stop);
 }
 
@@ -204,19 +227,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopTest, ::testing::ValuesIn(STOP_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TimeControlTest, chargeAndPonderBookkeeping) {
-    search::clockOf(board::whiteSide).timeLeft = 10;
+    search::clockOf(board::whiteSide).timeLeftMs = 10000;
     search::limits.ponderSearch = 1;
-    search::chargeClock(3);
-    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeft, 10);
+    search::chargeClock(3250);
+    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeftMs, 10000);
     search::limits.ponderSearch = 0;
-    search::chargeClock(3);
-    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeft, 7);
+    search::chargeClock(3250);
+    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeftMs, 6750);
 
     search::currentPv.moves[0] = 0x01020304u;
     search::currentPv.depth = 6;
-    search::keepPonderLine(9);
+    search::keepPonderLine(9123);
     EXPECT_EQ(search::timing.ponderLine.moves[0], 0x01020304u);
-    EXPECT_EQ(search::timing.ponderSeconds, 9);
+    EXPECT_EQ(search::timing.ponderMs, 9123);
     search::clearPonderLine();
     EXPECT_EQ(search::timing.ponderLine.moves[0], board::NO_MOVE);
     EXPECT_EQ(search::timing.ponderLine.depth, 0);
