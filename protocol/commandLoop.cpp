@@ -24,12 +24,14 @@
 #include "protocol/commandReader.h"
 #include "protocol/console.h"
 #include "protocol/output.h"
+#include "protocol/searchInput.h"
 #include "protocol/settings.h"
 #include "protocol/startup.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/searchState.h"
 #include "search/timeControl.h"
+#include "game/standardFen.h"
 
 namespace protocol {
 
@@ -44,6 +46,23 @@ constexpr int GAME_MARK_DEPTH = 127;  // game positions are marked deeper than a
 constexpr int PERFT_DEPTH_LIMIT = 20;
 constexpr int BOOK_LISTING_LIMIT = 64;
 constexpr int AGGRESSIVENESS_DEFAULT = 128;
+// A draw offer is accepted only late in a game that the engine's own search sees as
+// clearly lost: at least this many plies since the set-up, at or below this score.
+constexpr int DRAW_ACCEPT_PLIES = 60;
+constexpr int DRAW_ACCEPT_SCORE = -2 * 256;  // 1/256 pawn, the engine's side
+constexpr std::uint64_t MEGABYTE = std::uint64_t{1} << 20;
+
+// What the engine's last own search expected: the opponent's reply (for "hint") at
+// the game ply it would be played at, and the score it saw (for a draw offer).
+struct OwnSearchMemory {
+    Move expectedReply = board::NO_MOVE;
+    int replyPly = 0;
+    int score = 0;  // 1/256 pawn, the engine's side
+    bool scored = false;
+};
+OwnSearchMemory ownSearch;
+
+bool protocol2() { return settings.protocolVersion >= 2; }
 
 int clampInt(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
@@ -59,7 +78,9 @@ bool refuseFullRecord() {
 // left above the game ply are dropped, so no later restore writes them back.
 Move runThink(int ponderSearch) {
     search::limits.ponderSearch = ponderSearch;
+    searchRun = {.running = true, .ownMove = ponderSearch == 0, .rootSide = board::sideToMove};
     Move m = game::think();
+    searchRun = {};
     search::hashDropSearchSaves();
     return m;
 }
@@ -73,6 +94,15 @@ void playGameMove(Move m) {
     board::playMove(m);
     search::shiftKillers();
     search::recordGameKey();
+}
+
+// After the engine's own search: the reply its line expects and the score it saw.
+void rememberOwnSearch(Move m) {
+    ownSearch.scored = true;
+    ownSearch.score = search::currentPv.score;
+    const bool lineStartsWithMove = search::currentPv.moves[0] == m;
+    ownSearch.expectedReply = lineStartsWithMove ? search::currentPv.moves[1] : NO_MOVE;
+    ownSearch.replyPly = board::ply + 1;
 }
 
 // One take-back step. The clock is not given back.
@@ -203,6 +233,7 @@ void remarkGamePositions() {
 
 void startNewGame() {
     game::newGame();
+    ownSearch = {};
     settings.forceMode = 0;
 }
 
@@ -340,7 +371,6 @@ void setUpFromFen() {
     game::fenCommand(text);
 }
 
-void icsOn() { settings.icsMode = 1; }
 void icsOff() { settings.icsMode = 0; }
 void disableBook() { game::thinkSettings.bookDisabled = 1; }
 
@@ -367,6 +397,136 @@ void runPerft() {
     if (!game::refuseUnsearchable()) movegen::perftDivide(depth);
 }
 
+// "." ends edit mode; in protocol 2 during an analysis it asks for a status line.
+void endEditOrReportStatus() {
+    if (settings.editMode == 1) {
+        leaveEditMode();
+        return;
+    }
+    if (!protocol2() || game::thinkSettings.analyzeMode == 0) return;
+    const int total = movegen::plyMoveCount[1];
+    const int left = total - search::info.rootMoveIndex - 1;
+    char move[MOVE_TEXT_SIZE] = "";
+    if (searchRun.running && search::info.rootMove != NO_MOVE) moveToCoordinates(search::info.rootMove, move);
+    std::printf("stat01: %lld %lu %i %i %i %s\n", static_cast<long long>(search::elapsedMs() / 10),
+                static_cast<unsigned long>(search::info.nodeCount), search::info.rootDepth, left < 0 ? 0 : left,
+                total, move);
+}
+
+// The move the engine expects next in the game: a running search's first move, else
+// the reply its last own search expected, else the table's move for the position.
+Move expectedMove() {
+    if (searchRun.running) {
+        // The search's board is somewhere below the root; its line starts at the root.
+        if (search::currentPv.moves[0] != NO_MOVE) return search::currentPv.moves[0];
+        return NO_MOVE;
+    }
+    Move m = NO_MOVE;
+    if (ownSearch.expectedReply != NO_MOVE && ownSearch.replyPly == board::ply) m = ownSearch.expectedReply;
+    if (m == NO_MOVE && game::unsearchableReason() == nullptr) m = search::hashProbe().move;
+    if (m == NO_MOVE || movegen::findLegalMove(m) == 0) return NO_MOVE;
+    return m;
+}
+
+void giveHint() {
+    if (!protocol2() || settings.editMode == 1) return;
+    Move m = expectedMove();
+    if (m == NO_MOVE) return;
+    char text[MOVE_TEXT_SIZE];
+    moveToCoordinates(m, text);
+    std::printf("Hint: %s\n", text);
+}
+
+// Accepted late in a game the engine sees as lost; otherwise the offer is ignored.
+void considerDraw() {
+    if (!protocol2() || !ownSearch.scored) return;
+    if (board::ply >= DRAW_ACCEPT_PLIES && ownSearch.score <= DRAW_ACCEPT_SCORE) std::fputs("offer draw\n", stdout);
+}
+
+// In protocol 2 the game is over: no thinking until "new", "go", "setboard" or moves
+// in a new game.
+void endGame() {
+    if (protocol2()) settings.forceMode = 1;
+}
+
+void announceFeatures() {
+    const int version = readIntArgument();
+    if (version < 2) return;
+    settings.protocolVersion = version;
+    std::printf("feature done=0\n");
+    std::printf("feature myname=\"Tamarind %s\" variants=\"normal\"\n", TAMARIND_VERSION);
+    std::printf("feature ping=1 setboard=1 usermove=1 san=0 time=1 draw=1 sigint=0 sigterm=0 reuse=1 analyze=1\n");
+    std::printf("feature colors=0 name=1 ics=1 memory=1 smp=0 playother=1 pause=0 nps=0 debug=0 exclude=0\n");
+    std::printf("feature setscore=0 highlight=0\n");
+    std::printf("feature done=1\n");
+}
+
+// "ping N": every earlier command is done. During the engine's own search the pong
+// waits for the move.
+void answerPing() {
+    char text[LINE_LENGTH + 1];
+    readRestOfLine(text);
+    if (ownSearchHoldsPongs() && holdPong(text)) return;
+    std::printf("pong %s\n", text);
+}
+
+void setUpBoard() {
+    char text[LINE_LENGTH + 1];
+    readRestOfLine(text);
+    const game::StandardFenResult result = game::setUpStandardFen(text);
+    if (!result.valid) {
+        std::fputs("tellusererror Illegal position\n", stdout);
+        return;
+    }
+    settings.forceMode = 1;
+    settings.editMode = 0;
+    ownSearch = {};
+}
+
+// "usermove MOVE": the move alone becomes the line, as if it had been typed.
+void enterUserMove() {
+    char text[LINE_LENGTH + 1];
+    readRestOfLine(text);
+    std::memcpy(lineBuffer, text, sizeof text);
+    if (looksLikeMove() == 0) {
+        std::printf("Illegal move: %s\n", text);
+        return;
+    }
+    enterMove();
+}
+
+// "memory N": both tables together in at most N megabytes, as large as that allows
+// (the smallest size when even that does not fit).
+void sizeTablesToMemory() {
+    const std::int32_t megabytes = readIntArgument();
+    const std::uint64_t budget = megabytes > 0 ? static_cast<std::uint64_t>(megabytes) * MEGABYTE : 0;
+    int chosen = 1;
+    for (int brain = 1; brain <= 18; ++brain) {
+        const std::uint64_t bytes = 2 * (std::uint64_t{1} << search::hashSizeLogFor(brain)) * sizeof(search::HashEntry);
+        if (bytes <= budget) chosen = brain;
+    }
+    // A size the machine cannot give is not fatal here: the next smaller one is tried.
+    for (int brain = chosen; brain >= 1; --brain) {
+        if (search::setHashSize(brain)) {
+            remarkGamePositions();
+            return;
+        }
+    }
+    exitOutOfMemory();
+}
+
+// "playother": the engine takes the side not to move and, pondering on, thinks on
+// the opponent's time at once.
+void playOtherSide() {
+    settings.forceMode = 0;
+    board::sideToMove->playerType = board::PLAYER_HUMAN;
+    board::opponent->playerType = board::PLAYER_ENGINE;
+    if (settings.ponderEnabled == 1 && game::thinkSettings.analyzeMode == 0 && !game::refuseUnsearchable()) runThink(1);
+}
+
+// Protocol 2 names the server ("ics HOST") or says there is none ("ics -").
+void setIcsMode() { settings.icsMode = protocol2() && std::strncmp(lineBuffer, "ics -", 5) == 0 ? 0 : 1; }
+
 constexpr EditRule ANYWHERE = EditRule::ANYWHERE;
 constexpr EditRule OUTSIDE_EDIT = EditRule::OUTSIDE_EDIT;
 constexpr EditRule EDIT_ONLY = EditRule::EDIT_ONLY;
@@ -381,24 +541,24 @@ constexpr CommandRow COMMAND_ROWS[] = {
     {"white", CMD_WHITE, giveMoveToWhite},
     {"black", CMD_BLACK, giveMoveToBlack},
     {"go", CMD_GO, engineTakesSideToMove},
-    {"time", CMD_TIME, setEngineClock},
-    {"otim", CMD_OTIM, setOpponentClock},
+    {"time", CMD_TIME, setEngineClock, ANYWHERE, false, true},
+    {"otim", CMD_OTIM, setOpponentClock, ANYWHERE, false, true},
     {"level", CMD_LEVEL, setLevel},
-    {"hard", CMD_HARD, ponderOn},
-    {"easy", CMD_EASY, ponderOff},
-    {"post", CMD_POST, postOn},
-    {"nopost", CMD_NOPOST, postOff},
+    {"hard", CMD_HARD, ponderOn, ANYWHERE, false, true},
+    {"easy", CMD_EASY, ponderOff, ANYWHERE, false, true},
+    {"post", CMD_POST, postOn, ANYWHERE, false, true},
+    {"nopost", CMD_NOPOST, postOff, ANYWHERE, false, true},
     {"stat", CMD_STAT, statOn},
     {"nostat", CMD_NOSTAT, statOff},
     {"undo", CMD_UNDO, undoMove, OUTSIDE_EDIT},
     {"xboard", CMD_XBOARD, enterXboardMode},
     {"random", CMD_RANDOM, nullptr},
     {"?", CMD_QUESTION, nullptr},
-    {"draw", CMD_DRAW, nullptr},
-    {"result", CMD_RESULT, nullptr},
+    {"draw", CMD_DRAW, considerDraw, ANYWHERE, false, true},
+    {"result", CMD_RESULT, endGame},
     {"edit", CMD_EDIT, enterEditMode},
-    {".", CMD_END_EDIT, leaveEditMode, EDIT_ONLY},
-    {"hint", CMD_HINT, nullptr},
+    {".", CMD_END_EDIT, endEditOrReportStatus, ANYWHERE, false, true},
+    {"hint", CMD_HINT, giveHint, ANYWHERE, false, true},
     {"bk", CMD_BOOK, listBookMoves},
     {"remove", CMD_REMOVE, removeMovePair, OUTSIDE_EDIT},
     {"analyze", CMD_ANALYZE, startAnalysis},
@@ -408,12 +568,12 @@ constexpr CommandRow COMMAND_ROWS[] = {
     {"noise", CMD_NOISE, setNoise},
     {"sd", CMD_DEPTH, setDepth},
     {"st", CMD_MOVE_TIME, setMoveTime},
-    {nullptr, CMD_NOTHING, nullptr},
+    {nullptr, CMD_NOTHING, nullptr, ANYWHERE, false, true},
     {"execute", CMD_EXECUTE, executeCommandFile},
     {"brain", CMD_BRAIN, resizeTable},
     {"clrbrain", CMD_CLEAR_BRAIN, clearTable},
     {"fen", CMD_FEN, setUpFromFen},
-    {"ics", CMD_ICS, icsOn},
+    {"ics", CMD_ICS, setIcsMode},
     {"noics", CMD_NOICS, icsOff},
     {"fritz", CMD_FRITZ, disableBook},
     {"reset", CMD_RESET, forgetLearnedOrder},
@@ -422,6 +582,20 @@ constexpr CommandRow COMMAND_ROWS[] = {
     // Our own additions for engine authors.
     {"eval", CMD_EVAL, printEvaluation},
     {"perft", CMD_PERFT, runPerft},
+    // Protocol version 2.
+    {"protover", CMD_PROTOVER, announceFeatures, ANYWHERE, false, true},
+    {"accepted", CMD_ACCEPTED, nullptr, ANYWHERE, false, true},
+    {"rejected", CMD_REJECTED, nullptr, ANYWHERE, false, true},
+    {"ping", CMD_PING, answerPing, ANYWHERE, false, true},
+    {"setboard", CMD_SETBOARD, setUpBoard},
+    {"usermove", CMD_USERMOVE, enterUserMove, OUTSIDE_EDIT},
+    {"memory", CMD_MEMORY, sizeTablesToMemory},
+    {"playother", CMD_PLAYOTHER, playOtherSide},
+    {"cores", CMD_CORES, nullptr},  // one thread only
+    {"egtpath", CMD_EGTPATH, nullptr},  // no endgame tables
+    {"computer", CMD_COMPUTER, nullptr, ANYWHERE, false, true},
+    {"name", CMD_NAME, nullptr, ANYWHERE, false, true},
+    {"rating", CMD_RATING, nullptr, ANYWHERE, false, true},
 };
 constexpr int COMMAND_ROW_COUNT = static_cast<int>(sizeof(COMMAND_ROWS) / sizeof(COMMAND_ROWS[0]));
 
@@ -468,9 +642,14 @@ void countMoveForClock() {
 void engineTurn() {
     if (game::refuseUnsearchable() || refuseFullRecord()) return;
     Move m = runThink(0);
-    if (m == NO_MOVE) return;  // think has announced the end of the game
+    if (m == NO_MOVE) {
+        releaseHeldPongs();
+        return;  // think has announced the end of the game
+    }
+    rememberOwnSearch(m);
     playGameMove(m);
     ioHooks.printMove(m);
+    releaseHeldPongs();
     if (settings.ponderEnabled == 1) {
         // Pondering announces a mate or stalemate itself, before it would search.
         runThink(1);
@@ -495,10 +674,15 @@ int commandCodeOfWord(const char* word) {
     return CMD_OTHER;
 }
 
+void runCommandHandler(int code) {
+    const CommandRow* row = commandRowOfCode(code);
+    if (row != nullptr && row->handler != nullptr && editRuleAllows(row->editRule)) row->handler();
+}
+
 bool executeCommand(int code) {
     const CommandRow* row = commandRowOfCode(code);
     if (row != nullptr && row->endsLoop) return false;
-    if (row != nullptr && row->handler != nullptr && editRuleAllows(row->editRule)) row->handler();
+    runCommandHandler(code);
     // analysis step: the analysis restarts after every command
     if (game::thinkSettings.analyzeMode == 1 && settings.editMode == 0 && !game::refuseUnsearchable()) runThink(1);
     return true;

@@ -32,6 +32,8 @@ struct CommandRow {
     void (*handler)() = nullptr;  // carries it out, reading its arguments from lineBuffer; nullptr: nothing
     EditRule editRule = EditRule::ANYWHERE;
     bool endsLoop = false;  // the loop ends at once, without the analysis step ("quit")
+    // Protocol 2: carried out while a search goes on, without stopping it (searchInput.h).
+    bool duringSearch = false;
 };
 
 // Every command, in CommandCode order; the reader's words and the loop's handlers.
@@ -52,6 +54,9 @@ void countMoveForClock();
 
 // The engine searches, plays and announces its move, then ponders if enabled.
 void engineTurn();
+
+// The handler of the code's row, when its edit rule allows it; nothing else.
+void runCommandHandler(int code);
 
 // Carries out one command of the given code by its row (lineBuffer holds its line),
 // then the analysis step. Returns false for a row that ends the loop ("quit").

@@ -21,6 +21,11 @@ std::FILE* commandFile = nullptr;
 
 namespace {
 
+// A line taken from standard input during a search that the search could not carry
+// out itself; it is the next line of standard input for the loop.
+char heldLine[LINE_LENGTH + 1] = "";
+bool lineHeld = false;
+
 constexpr int LEVEL_MOVES_LIMIT = 500;
 constexpr std::int64_t LEVEL_TIME_LIMIT = 100000;  // minutes, seconds or increment seconds
 constexpr std::int64_t MS_PER_SECOND = 1000;
@@ -162,6 +167,24 @@ int readCommand() {
             commandFile = nullptr;
             std::strcpy(lineBuffer, ";");
         }
+        return classifyLine();
+    }
+    return readConsoleCommand();
+}
+
+bool holdLine() {
+    if (lineHeld) return false;
+    std::memcpy(heldLine, lineBuffer, sizeof heldLine);
+    lineHeld = true;
+    return true;
+}
+
+bool lineIsHeld() { return lineHeld; }
+
+int readConsoleCommand() {
+    if (lineHeld) {
+        std::memcpy(lineBuffer, heldLine, sizeof heldLine);
+        lineHeld = false;
         return classifyLine();
     }
     // Nobody reads our answers any more: end as "quit" does.

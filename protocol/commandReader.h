@@ -63,6 +63,19 @@ enum CommandCode : int {
     CMD_AGGRESSIVE = 45,
     CMD_EVAL = 46,
     CMD_PERFT = 47,
+    CMD_PROTOVER = 48,
+    CMD_ACCEPTED = 49,
+    CMD_REJECTED = 50,
+    CMD_PING = 51,
+    CMD_SETBOARD = 52,
+    CMD_USERMOVE = 53,
+    CMD_MEMORY = 54,
+    CMD_PLAYOTHER = 55,
+    CMD_CORES = 56,
+    CMD_EGTPATH = 57,
+    CMD_COMPUTER = 58,
+    CMD_NAME = 59,
+    CMD_RATING = 60,
 };
 
 constexpr std::int32_t MISSING_INTEGER = INT32_MIN;
@@ -76,6 +89,15 @@ extern std::FILE* commandFile;
 // Reads the next line into lineBuffer and returns its CommandCode. A command file
 // that ends is closed (code CMD_NOTHING); the end of standard input reads as "quit".
 int readCommand();
+// The stdin half of readCommand: the held line (see holdLine) when there is one,
+// else the next line of standard input; "quit" once that has ended. Leaves any open
+// command file alone.
+int readConsoleCommand();
+// Keeps lineBuffer as the next line of standard input: the line that stopped a search
+// is read again by the loop. One line only; a second one replaces nothing (false).
+bool holdLine();
+// True while a held line waits for the loop.
+bool lineIsHeld();
 // Classifies the line held in lineBuffer (the second half of readCommand).
 int classifyLine();
 

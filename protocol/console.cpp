@@ -60,7 +60,58 @@ bool fillInputBuffer() {
     }
 }
 
+bool bufferHoldsLine() {
+    return inputStart < inputEnd &&
+           std::memchr(inputBuffer + inputStart, '\n', static_cast<std::size_t>(inputEnd - inputStart)) != nullptr;
+}
+
+// Appends what is available now to the buffer without waiting; false when nothing
+// came (or there is no room, which the caller takes as a line: the reader splits
+// long lines anyway).
+bool pullAvailableInput() {
+    if (inputStart > 0) {
+        std::memmove(inputBuffer, inputBuffer + inputStart, static_cast<std::size_t>(inputEnd - inputStart));
+        inputEnd -= inputStart;
+        inputStart = 0;
+    }
+    const int room = INPUT_BUFFER_SIZE - inputEnd;
+    if (room == 0) return false;
+    if (inputInMemory) {
+        int got = memoryInputLeft < room ? memoryInputLeft : room;
+        if (got == 0) {
+            inputEnded = true;
+            return true;
+        }
+        std::memcpy(inputBuffer + inputEnd, memoryInput, static_cast<std::size_t>(got));
+        memoryInput += got;
+        memoryInputLeft -= got;
+        inputEnd += got;
+        return true;
+    }
+    pollfd request{};
+    request.fd = 0;
+    request.events = POLLIN;
+    int ready = poll(&request, 1, 0);
+    if (ready <= 0 || (request.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return false;
+    ssize_t got = read(0, inputBuffer + inputEnd, static_cast<std::size_t>(room));
+    if (got > 0) {
+        inputEnd += static_cast<int>(got);
+        return true;
+    }
+    if (got < 0 && errno == EINTR) return false;
+    inputEnded = true;
+    return true;
+}
+
 }  // namespace
+
+bool consoleLineReady() {
+    for (;;) {
+        if (bufferHoldsLine() || inputEnded) return true;
+        if (inputEnd - inputStart == INPUT_BUFFER_SIZE) return true;
+        if (!pullAvailableInput()) return inputEnd - inputStart == INPUT_BUFFER_SIZE;
+    }
+}
 
 void setUpConsole() {
     // Keys pressed before the engine was ready are not meant as commands.

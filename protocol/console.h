@@ -19,6 +19,11 @@ int peekInputChar();
 // (or a hang-up) on standard input, or the input has already ended. Consumes nothing.
 bool inputLineWaiting();
 
+// True when the next line can be read without waiting: a complete line is buffered,
+// or the input has ended. Pulls in what the operating system already holds (never
+// waits for it), so a search can take lines one at a time while it runs.
+bool consoleLineReady();
+
 // True once a write to standard output has failed (the reader has gone away).
 bool outputIsGone();
 // search::hooks.inputIsWaiting in the engine: a line waiting, or the input or the

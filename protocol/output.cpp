@@ -7,8 +7,10 @@
 
 #include "game/think.h"
 #include "protocol/commandReader.h"
+#include "protocol/searchInput.h"
 #include "protocol/settings.h"
 #include "search/searchHooks.h"
+#include "search/searchState.h"
 
 namespace protocol {
 
@@ -42,6 +44,24 @@ void appendLine(char* out, std::size_t room, const board::Move* line) {
 }
 
 const char* linePrefix() { return settings.icsMode == 1 ? "whisper" : ""; }
+
+constexpr int MATE_IN_MOVES = 100000;  // protocol 2: a mate in N moves is shown as 100000 + N
+
+// The score of a thinking line, from a search score (1/256 pawn, the root's side to
+// move). Protocol 1: centipawns of that side. Protocol 2: the engine's side, also
+// while pondering (outside analysis), and mates as 100000 + N or -100000 - N moves.
+int thinkingScore(int score) {
+    int value = static_cast<int>(static_cast<std::int64_t>(score) * 100 / 256);
+    if (settings.protocolVersion < 2) return value;
+    // Mated at ply p scores p - MATE_SCORE (the root is ply 1): p - 1 plies away, p / 2 moves.
+    if (score > search::MATE_BOUND && score <= search::MATE_SCORE)
+        value = MATE_IN_MOVES + (search::MATE_SCORE - score) / 2;
+    else if (score < -search::MATE_BOUND && score >= -search::MATE_SCORE)
+        value = -MATE_IN_MOVES - (score + search::MATE_SCORE) / 2;
+    const bool opponentToMove = searchRun.rootSide != nullptr && game::thinkSettings.analyzeMode == 0 &&
+                                searchRun.rootSide->playerType != board::PLAYER_ENGINE;
+    return opponentToMove ? -value : value;
+}
 
 }  // namespace
 
@@ -95,9 +115,8 @@ void protocol::printThinking(int score, int depth, const board::Move* line, unsi
     if (settings.postMode == 0 || game::thinkSettings.silent) return;
     char text[THINKING_TEXT_SIZE] = "";
     if (settings.noiseLevel > 3) {
-        // Centipawns and centiseconds; the wide product keeps any score from overflowing.
-        auto centipawns = static_cast<int>(static_cast<std::int64_t>(score) * 100 / 256);
-        std::snprintf(text, sizeof text, "%3i %7i %8u %12lu  ", depth, centipawns, elapsedCentiseconds,
+        // Centipawns and centiseconds.
+        std::snprintf(text, sizeof text, "%3i %7i %8u %12lu  ", depth, thinkingScore(score), elapsedCentiseconds,
                       static_cast<unsigned long>(nodes));
         appendLine(text, sizeof text, line);
         std::printf("%s %s\n", linePrefix(), text);

@@ -19,6 +19,7 @@ struct Settings {
     int postMode = 0;                                // 1: thinking lines are printed
     int noiseLevel = 4;                              // form of thinking and result lines, 1..
     int icsMode = 0;                                 // 1: thinking and result lines are whispered
+    int protocolVersion = 1;                         // "protover N"; 2 and up switch on the version-2 replies
 };
 
 extern Settings settings;

@@ -14,6 +14,7 @@
 #include "protocol/console.h"
 #include "protocol/settings.h"
 #include "protocol/output.h"
+#include "protocol/searchInput.h"
 #include "search/init.h"
 #include "search/searchHooks.h"
 
@@ -57,7 +58,7 @@ void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
 }
 
 void installSearchHooks() {
-    search::hooks.inputIsWaiting = inputIsWaiting;
+    search::hooks.inputIsWaiting = searchInputWaiting;
     search::hooks.printThinking = printThinking;
     search::hooks.printResultLine = printResultLine;
 }

@@ -235,6 +235,8 @@ int searchRoot(int alpha, int beta, int depth) {
     for (int i = 0; i < plyMoveCount[ROOT] && !(best > MATE_BOUND && best > alpha0) && !info.abortSearch; ++i) {
         pickBest(ROOT, i);
         const Move m = plyMoves[ROOT][i];
+        info.rootMoveIndex = i;
+        info.rootMove = m;
         const std::uint32_t nodesBefore = info.nodeCount;
         int score = searchRootMove(m, alpha, beta, depth);
         // Fail high: show it, then find out how good the move really is.

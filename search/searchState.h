@@ -41,6 +41,9 @@ struct SearchInfo {
     int materialCount = 0;  // pawns of both sides plus both sides' pieceUnits, per think cycle
     int rootDepth = 0;
     int failLowCount = 0;
+    // The root move now being searched and its place in the root list (status lines).
+    int rootMoveIndex = 0;
+    Move rootMove = board::NO_MOVE;
 };
 
 struct Killer {

@@ -54,4 +54,46 @@ TEST_P(MatchTest, playsAWholeGameWithoutFault) {
 INSTANTIATE_TEST_SUITE_P(ReleaseOnlyMatch, MatchTest, ::testing::ValuesIn(MATCH_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Protocol 2 from set-up positions: the feature handshake, ping before every move and
+// "setboard" with castling rights on one wing only and a live en passant target, so
+// that any move of ours the referee finds illegal there fails the game. Short games
+// against stockfish at its weakest: fairymax takes positions only through edit mode,
+// which cannot give one-wing castling rights or an en passant target.
+struct SetUpCase {
+    const char* name;
+    const char* fen;
+    bool tamarindWhite;
+};
+
+constexpr SetUpCase SET_UP_CASES[] = {
+    {"oneWingCastlingWhite", "r3k2r/pppq1ppp/2npbn2/2b1p3/2B1P3/2NPBN2/PPPQ1PPP/R3K2R w Kq - 4 8", true},
+    {"oneWingCastlingBlack", "r3k2r/pppq1ppp/2npbn2/2b1p3/2B1P3/2NPBN2/PPPQ1PPP/R3K2R w Qk - 4 8", false},
+    {"enPassantBlack", "rnbqkbnr/ppp1p1pp/8/8/3pPp2/2N5/PPPP1PPP/R1BQKBNR b KQkq e3 0 4", false},
+};
+
+void PrintTo(const SetUpCase& c, std::ostream* out) { *out << c.name; }
+
+class SetUpMatchTest : public ::testing::TestWithParam<SetUpCase> {};
+
+TEST_P(SetUpMatchTest, playsFromSetUpPositionInProtocol2) {
+    matchTest::GameSettings settings;
+    const int ours = GetParam().tamarindWhite ? matchTest::WHITE : matchTest::BLACK;
+    settings.players[ours] = matchTest::tamarindEngine(matchTest::Protocol::XBOARD_V2);
+    settings.players[1 - ours] = matchTest::stockfishEngine(0);
+    settings.timeControl = {.baseMs = 15000, .incrementMs = 100};
+    settings.startFen = GetParam().fen;
+    settings.plyLimit = 120;
+    if (!std::filesystem::exists(settings.players[1 - ours].binary)) {
+        GTEST_SKIP() << settings.players[1 - ours].binary << " is missing (scripts/setup installs it)";
+    }
+    const matchTest::GameRecord game = matchTest::playGame(settings);
+    std::printf("%s", matchTest::summary(game).c_str());
+
+    EXPECT_TRUE(game.violations.empty()) << game.transcript;
+    EXPECT_GT(game.plies, 0) << game.transcript;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReleaseOnlyMatch, SetUpMatchTest, ::testing::ValuesIn(SET_UP_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace

@@ -245,7 +245,200 @@ const ConversationCase CASES[] = {
 |
 )",
      Ending::EXITS_ALONE},
+    // Protocol 2, switched on by "protover 2".
+    {"protocol2Handshake", R"(
+> xboard
+> protover 2
+~ feature done=0
+~ feature myname="Tamarind [0-9.]+" variants="normal"
+~ feature (?=.*\bping=1)(?=.*\bsetboard=1)(?=.*\busermove=1)(?=.*\btime=1)(?=.*\bsigint=0)(?=.*\bsigterm=0)(?=.*\breuse=1)(?=.*\banalyze=1)(?=.*\bsan=0).*
+~ feature (?=.*\bcolors=0)(?=.*\bname=1)(?=.*\bics=1)(?=.*\bmemory=1)(?=.*\bplayother=1)(?=.*\bsmp=0).*
+~ feature done=1
+! .+
+> accepted ping
+> rejected setscore
+> computer
+> name Some Opponent
+> rating 2100 1900
+> ics -
+> cores 2
+> egtpath syzygy /tmp
+> memory 3
+> draw
+> ping 1
+~ pong 1
+)"},
+    // Version 1 keeps its answers: no hint, no draw reply, no features; new commands work.
+    {"protocol1KeepsItsAnswers", R"(
+> xboard
+> protover 1
+> fen )" ITALIAN_WHITE R"(
+> hint
+> draw
+> result 1-0
+! (feature|Hint|offer|tellusererror).*
+> ping 3
+~ pong 3
+)"},
+    {"protocol2MovesAndGameEnd", R"(
+> protover 2
+> easy
+> setboard )" ITALIAN_WHITE R"(
+> usermove f1c4
+> usermove e2e5
+~ Illegal move: .*
+> usermove hello
+~ Illegal move: hello
+> playother
+> sd 3
+> usermove g8f6
+< move [a-h][1-8][a-h][1-8]
+> result 1-0 {White resigns}
+> usermove a7a6
+! move.*
+> ping 4
+~ pong 4
+> undo
+> perft 1
+< Nodes searched: [0-9]+
+)"},
+    // A mate in one is 100001; the side that will be mated sees -100001.
+    {"protocol2MateScores", R"(
+> protover 2
+> easy
+> post
+> setboard )" BACK_RANK_MATE R"(
+> go
+< \s*[0-9]+\s+100001\s+.*
+< move a1a8
+> setboard k7/8/1K6/8/8/8/8/n6R b - - 0 1
+> go
+< \s*[0-9]+\s+-100001\s+.*
+< move [a-h][1-8][a-h][1-8]
+)"},
+    // White is four pawns up: pondering shows that from White's side, as the own search
+    // does. Without the book, so that the ponder search runs.
+    {"protocol2PonderScoresFromEngineSide", R"(
+> protover 2
+> fritz
+> hard
+> post
+> sd 4
+> setboard 4k3/pppp4/8/8/8/8/PPPPPPPP/4K3 w - - 0 1
+> go
+< move [a-h][1-8][a-h][1-8]
+! \s*[0-9]+\s+-[0-9]+\s+.*
+< @deep
+> ping 5
+~ pong 5
+)"},
+    // The own search goes on to its depth limit through ping, time, hint and post;
+    // the pong follows the move.
+    {"protocol2OwnSearchRunsThroughHarmlessLines", R"(
+> protover 2
+> easy
+> post
+> sd 7
+> level 0 5 0
+> setboard )" ITALIAN_WHITE R"(
+> go
+< @deep
+> ping 6
+> time 30000
+> otim 30000
+> hint
+> post
+~ Hint: [a-h][1-8][a-h][1-8]
+! (move|pong).*
+< \s*7\s+.*
+! pong.*
+< move [a-h][1-8][a-h][1-8]
+~ pong 6
+)"},
+    // "." asks for a status line and the analysis goes on without starting again.
+    {"protocol2AnalysisStatus", R"(
+> protover 2
+> post
+> setboard )" ITALIAN_WHITE R"(
+> analyze
+< @deep
+> .
+~ stat01: [0-9]+ [0-9]+ [0-9]+ [0-9]+ 27 [a-h][1-8][a-h][1-8]
+! \s*[12]\s+.*
+> hint
+~ Hint: [a-h][1-8][a-h][1-8]
+> ping 7
+~ pong 7
+> exit
+)"},
+    // "?" during the own search still moves at once.
+    {"protocol2QuestionMarkMovesNow", R"(
+> protover 2
+> easy
+> post
+> level 0 5 0
+> setboard )" ITALIAN_WHITE R"(
+> go
+< @deep
+> ?
+~ move [a-h][1-8][a-h][1-8]
+)"},
 };
+
+// setboard through to the move generator: perft counts, checked against an independent
+// generator, for positions whose castling field names only some wings and whose en
+// passant target is real; refused texts answer and leave the position as it was.
+struct SetboardCase {
+    const char* fen;
+    int depth;
+    const char* nodes;  // nullptr: refused, the previous position's count follows
+};
+
+const SetboardCase SETBOARD_CASES[] = {
+    {"r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1", 3, "12647"},
+    {"r3k2r/8/8/8/8/8/8/R3K2R b Qk - 0 1", 3, "12647"},
+    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w Qk - 0 1", 3, "92088"},
+    {"rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3", 3, "21637"},
+    {"rnbqkbnr/pppp1ppp/8/8/3pP3/8/PPP2PPP/RNBQKBNR b KQkq e3", 3, "34964"},
+    {"8/8/8/2k5/2pP4/8/B7/4K3 b - d3 0 1", 3, "492"},
+    {"bogus", 3, nullptr},
+    {"8/8/8/8/8/8/8/8 w - - 0 1", 3, nullptr},
+    {"4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", 3, nullptr},  // the side not to move is in check
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", 3, nullptr},
+    {"rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 3, nullptr},
+    {"4k3/8/8/8/8/8/8/4K2P w - - 0 1", 3, nullptr},
+    {"", 3, nullptr},
+};
+
+TEST(SetboardTest, setsUpValidPositionsAndRefusesOthers) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.copyAttackFiles();
+    EngineProcess engine(TAMARIND_BINARY, dir.path());
+    ASSERT_TRUE(engine.running());
+    engine.send("protover 2");
+    std::string forbiddenLine;
+    ASSERT_TRUE(engine.expect(std::regex("feature done=1"), WAIT_SECONDS, {}, forbiddenLine)) << engine.transcript();
+    const char* previous = "8902";  // the initial position, perft 3
+    for (const SetboardCase& c : SETBOARD_CASES) {
+        SCOPED_TRACE(c.fen);
+        engine.send(std::string("setboard ") + c.fen);
+        const std::vector<std::regex> noRefusal = {std::regex("tellusererror.*")};
+        if (c.nodes == nullptr) {
+            ASSERT_TRUE(engine.expect(std::regex("tellusererror Illegal position"), WAIT_SECONDS, {}, forbiddenLine))
+                << engine.transcript();
+        }
+        engine.send("perft " + std::to_string(c.depth));
+        const std::string expected = c.nodes != nullptr ? c.nodes : previous;
+        ASSERT_TRUE(engine.expect(std::regex("Nodes searched: " + expected), WAIT_SECONDS,
+                                  c.nodes != nullptr ? noRefusal : std::vector<std::regex>{}, forbiddenLine))
+            << engine.transcript();
+        ASSERT_TRUE(forbiddenLine.empty()) << forbiddenLine << "\n" << engine.transcript();
+        if (c.nodes != nullptr) previous = c.nodes;
+    }
+    engine.send("quit");
+    EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0);
+}
 
 void prepareDirectory(const TempDir& dir, const ConversationCase& c) {
     dir.copyAttackFiles();

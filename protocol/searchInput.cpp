@@ -1,0 +1,69 @@
+// The search-time command runner of protocol 2 and the held pongs.
+#include "protocol/searchInput.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/think.h"
+#include "protocol/commandLoop.h"
+#include "protocol/commandReader.h"
+#include "protocol/console.h"
+#include "protocol/settings.h"
+
+namespace protocol {
+
+SearchRun searchRun;
+
+namespace {
+
+constexpr int HELD_PONG_LIMIT = 16;
+
+char heldPongs[HELD_PONG_LIMIT][LINE_LENGTH + 1];
+int heldPongCount = 0;
+
+// Carries the command of lineBuffer out at once when its row allows it during a
+// search; false when the search has to stop for it.
+bool runsDuringSearch(int code) {
+    const CommandRow* row = commandRowOfCode(code);
+    if (row == nullptr || !row->duringSearch) return false;
+    // "easy" means no thinking on the opponent's time: a running ponder search ends.
+    bool pondering = searchRun.running && !searchRun.ownMove && game::thinkSettings.analyzeMode == 0;
+    if (code == CMD_EASY && pondering) return false;
+    // A ping that cannot be held any more waits for the move like any other line.
+    if (code == CMD_PING && searchRun.ownMove && heldPongCount == HELD_PONG_LIMIT) return false;
+    runCommandHandler(code);
+    return true;
+}
+
+}  // namespace
+
+bool searchInputWaiting() {
+    if (settings.protocolVersion < 2) return inputIsWaiting();
+    if (lineIsHeld() || outputIsGone()) return true;
+    // The running command's line stays what it was for its handler.
+    char runningLine[LINE_LENGTH + 1];
+    std::memcpy(runningLine, lineBuffer, sizeof runningLine);
+    bool stop = false;
+    while (!stop && consoleLineReady()) {
+        int code = readConsoleCommand();
+        if (!runsDuringSearch(code)) stop = holdLine();
+    }
+    std::memcpy(lineBuffer, runningLine, sizeof runningLine);
+    return stop || outputIsGone();
+}
+
+bool ownSearchHoldsPongs() { return searchRun.running && searchRun.ownMove; }
+
+bool holdPong(const char* text) {
+    if (heldPongCount == HELD_PONG_LIMIT) return false;
+    std::snprintf(heldPongs[heldPongCount], sizeof heldPongs[0], "%s", text);
+    ++heldPongCount;
+    return true;
+}
+
+void releaseHeldPongs() {
+    for (int i = 0; i < heldPongCount; ++i) std::printf("pong %s\n", heldPongs[i]);
+    heldPongCount = 0;
+}
+
+}  // namespace protocol

@@ -1,0 +1,34 @@
+// Input while a search runs. In protocol 2 the search's poll takes the lines waiting
+// on standard input one at a time and carries out those whose row may run during a
+// search; the first other line is held for the loop and stops the search. Owns the
+// record of the running search and the pongs held back until the engine's move is
+// out; only the command loop writes searchRun.
+#pragma once
+
+#include "board/position.h"
+
+namespace protocol {
+
+// What kind of search is running, written by the command loop around each think.
+struct SearchRun {
+    bool running = false;
+    bool ownMove = false;  // the engine's own move (not pondering, "ponder" or analysis)
+    const board::SideState* rootSide = nullptr;  // the side to move at the root
+};
+
+extern SearchRun searchRun;
+
+// search::hooks.inputIsWaiting in the engine. Version 1: any waiting input stops the
+// search. Version 2: as described above; true when a line is held (or input or the
+// reader of our output is gone).
+bool searchInputWaiting();
+
+// True while the engine searches its own move: pongs wait for the move.
+bool ownSearchHoldsPongs();
+// "ping" during the engine's own search: its pong must follow the move. False when
+// no more pongs can be held (the ping then stops the search like any other line).
+bool holdPong(const char* text);
+// Prints the held pongs in the order their pings came; called once the move is out.
+void releaseHeldPongs();
+
+}  // namespace protocol
