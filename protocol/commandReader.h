@@ -63,6 +63,7 @@ enum CommandCode : int {
     CMD_AGGRESSIVE = 45,
     CMD_EVAL = 46,
     CMD_PERFT = 47,
+    CMD_UCI = 48,  // the rest of the session speaks UCI
 };
 
 constexpr std::int32_t MISSING_INTEGER = INT32_MIN;
