@@ -73,6 +73,7 @@ struct RunningGo {
     bool released = false;       // stop or ponderhit has come
     bool timedAfterPonderHit = false;
     bool stopRequested = false;
+    int deepest = 0;  // the deepest iteration an info line has named
     std::uint32_t nodeLimit = 0;
     std::chrono::steady_clock::time_point start;
 };
@@ -87,6 +88,7 @@ struct HeldLines {
 struct Session {
     bool debug = false;
     bool quitRequested = false;
+    bool inputEnded = false;
     int hashMb = HASH_DEFAULT_MB;
 };
 
@@ -223,6 +225,9 @@ void printInfoLine(int score, int depth, const Move* line, bool withHashFull) {
 // search::hooks.printThinking in UCI mode.
 void printUciThinking(int score, int depth, const Move* line, unsigned, unsigned) {
     if (game::thinkSettings.silent) return;
+    // The line's own depth stays where it was when a deeper iteration keeps the move.
+    if (search::info.rootDepth > depth) depth = search::info.rootDepth;
+    if (depth > running.deepest) running.deepest = depth;
     printInfoLine(score, depth, line, false);
 }
 
@@ -532,8 +537,13 @@ void handleLineDuringGo(const char* line) {
             search::timing.startTime = search::currentSeconds();
         }
     } else if (std::strcmp(word, "quit") == 0) {
-        session.quitRequested = true;
+        // The search ends now; the lines before "quit" are still carried out in order.
         running.stopRequested = true;
+        running.released = true;
+        if (held.count == HELD_LINE_COUNT)
+            session.quitRequested = true;
+        else
+            holdLine(line);
     } else if (std::strcmp(word, "debug") == 0) {
         nextWord(p, word);
         session.debug = std::strcmp(word, "on") == 0;
@@ -545,10 +555,13 @@ void handleLineDuringGo(const char* line) {
 // search::hooks.inputIsWaiting in UCI mode: reads and answers the waiting lines, and
 // says whether the search must end (stop, quit, end of input, node limit).
 bool pollDuringSearch() {
+    if (session.inputEnded) running.stopRequested = true;
     while (!running.stopRequested && inputLineWaiting()) {
         if (!readUciLine(inputLine) || outputIsGone()) {
-            session.quitRequested = true;
+            // Nobody is left to wait for: the search ends, the held lines still run.
+            session.inputEnded = true;
             running.stopRequested = true;
+            running.released = true;
             break;
         }
         handleLineDuringGo(inputLine);
@@ -561,9 +574,9 @@ bool pollDuringSearch() {
 // After an infinite or ponder search that ended by itself: lines are read until
 // stop, ponderhit or quit release the bestmove.
 void waitForRelease() {
-    while (!running.released && !session.quitRequested) {
+    while (!running.released && !session.quitRequested && !session.inputEnded) {
         if (!readUciLine(inputLine)) {
-            session.quitRequested = true;
+            session.inputEnded = true;
             break;
         }
         handleLineDuringGo(inputLine);
@@ -650,7 +663,8 @@ void go(const char* line) {
         search::limits = savedLimits;
         // The root list of the think cycle is the position's legal list.
         if (best == NO_MOVE && movegen::plyMoveCount[1] > 0) best = movegen::plyMoves[1][0];
-        printInfoLine(search::currentPv.score, search::currentPv.depth, search::currentPv.moves, true);
+        const int depth = running.deepest > search::currentPv.depth ? running.deepest : search::currentPv.depth;
+        printInfoLine(search::currentPv.score, depth, search::currentPv.moves, true);
     }
     if (running.holdsBestMove) waitForRelease();
     printBestMove(best);
@@ -732,7 +746,7 @@ void runUciSession() {
             if (!handleLine(line)) break;
             continue;
         }
-        if (!readUciLine(inputLine)) break;
+        if (session.inputEnded || !readUciLine(inputLine)) break;
         if (!handleLine(inputLine)) break;
     }
     // The session is the rest of the conversation: the command loop only quits now.
