@@ -465,6 +465,8 @@ void parseGoLine(const char* line, GoRequest& out) {
             *target = value < 0 ? 0 : value;
         } else {
             p = before;
+            // "go perft" without its depth is still no search.
+            if (target == &out.perftDepth) *target = 0;
             char message[WORD_LENGTH + 64];
             std::snprintf(message, sizeof message, "go: %s needs a number, ignored", word);
             infoString(message);
@@ -633,7 +635,7 @@ void runPerft(int depth) {
 void go(const char* line) {
     GoRequest request;
     parseGoLine(line, request);
-    if (request.perftDepth != 0) {
+    if (request.perftDepth != NOT_GIVEN) {
         runPerft(request.perftDepth);
         return;
     }

@@ -21,7 +21,7 @@ struct GoRequest {
     std::int32_t moveTimeMs = NOT_GIVEN;
     std::int32_t depth = 0;      // 0: no depth limit
     std::int32_t nodes = 0;      // 0: no node limit
-    std::int32_t perftDepth = 0;  // "go perft N": count leaves instead of searching
+    std::int32_t perftDepth = NOT_GIVEN;  // "go perft N": count leaves instead of searching
     bool infinite = false;
     bool ponder = false;
 };
