@@ -438,7 +438,7 @@ void playGameMove(Move m) {
 }
 
 void fillIoHooks() {
-    ioHooks.readCommand = readCommand;
+    ioHooks.readCommand = readCommandNotingUci;
     ioHooks.parseMove = parseMove;
     ioHooks.readTime = readTime;
     ioHooks.readLevel = readLevel;

@@ -86,6 +86,8 @@ struct HeldLines {
 };
 
 struct Session {
+    bool firstCommandSeen = false;
+    bool uciAllowed = true;  // "uci" came first, or nothing has come yet
     bool debug = false;
     bool quitRequested = false;
     bool inputEnded = false;
@@ -363,6 +365,8 @@ int playedPrefixLength(const char* p) {
 void forgetAppliedPosition() { applied.known = false; }
 
 }  // namespace
+
+void forgetUciPosition() { forgetAppliedPosition(); }
 
 void moveToUci(Move move, char* out) {
     static constexpr char PROMOTION_LETTERS[] = "  nbrq";
@@ -736,7 +740,22 @@ bool handleLine(const char* line) {
 
 }  // namespace
 
+int readCommandNotingUci() {
+    // Lines of the start-up file come before the interface's and do not count.
+    const bool fromFile = commandFile != nullptr;
+    const int code = readCommand();
+    if (!fromFile && code != CMD_NOTHING && !session.firstCommandSeen) {
+        session.firstCommandSeen = true;
+        session.uciAllowed = code == CMD_UCI;
+    }
+    return code;
+}
+
 void runUciSession() {
+    if (!session.uciAllowed) {
+        ioHooks.printUnknownCommand();
+        return;
+    }
     startSession();
     for (;;) {
         if (outputIsGone()) break;

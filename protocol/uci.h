@@ -26,8 +26,14 @@ struct GoRequest {
     bool ponder = false;
 };
 
+// ioHooks.readCommand in the engine: the command reader, noting whether the first
+// command from standard input (blank lines aside) is "uci". Only then does "uci" start
+// the session: an xboard interface probing with a late "uci" gets the xboard answer.
+int readCommandNotingUci();
+
 // The rest of the session after "uci": the handshake, then every line until "quit" or
-// the end of input. Afterwards the command loop reads only "quit".
+// the end of input. Afterwards the command loop reads only "quit". A "uci" that was
+// not the first command is answered as an unknown command.
 void runUciSession();
 
 // Reads the arguments of a "go" line (the whole line) into out; unknown words are
@@ -38,6 +44,10 @@ void parseGoLine(const char* line, GoRequest& out);
 // the previous position, an illegal move ends the list there; each says why in an
 // info line.
 void setUpPositionLine(const char* line);
+
+// The next "position" line sets its position up in full, as after "ucinewgame"; for
+// whoever changed the position behind the session's back (tests, fuzz targets).
+void forgetUciPosition();
 
 // Coordinate text of a move as UCI writes it: "e2e4", "e1g1", "e7e8q".
 void moveToUci(board::Move move, char* out);

@@ -233,13 +233,22 @@ const UciCase CASES[] = {
 )"},
 };
 
-// Cases that end without the final probe: the engine must still exit cleanly.
+// Cases that end the engine themselves, without the final probe: it must exit cleanly.
 struct EndingCase {
     const char* name;
     const char* script;
 };
 
 const EndingCase ENDING_CASES[] = {
+    // Only a first "uci" starts UCI mode: an xboard interface may probe with a late one.
+    {"lateUciIsUnknownToXboard", R"(
+> xboard
+> uci
+< Error \(unknown command\): uci
+> perft 1
+< Nodes searched: 20
+> quit
+)"},
     {"quitDuringSearch", R"(
 > position fen )" ITALIAN_WHITE R"(
 > setoption name OwnBook value false
@@ -319,7 +328,10 @@ TEST_P(UciEndingTest, exitsCleanly) {
     dir.copyAttackFiles();
     EngineProcess engine(TAMARIND_BINARY, dir.path());
     ASSERT_TRUE(engine.running()) << "cannot start " << TAMARIND_BINARY;
-    ASSERT_TRUE(startUci(engine)) << engine.transcript();
+    // The xboard cases begin with their own first command.
+    if (std::string(GetParam().name).find("Xboard") == std::string::npos) {
+        ASSERT_TRUE(startUci(engine)) << engine.transcript();
+    }
     std::string failure;
     ASSERT_TRUE(followScript(engine, GetParam().script, failure)) << failure << "\n" << engine.transcript();
     EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
