@@ -206,7 +206,8 @@ int hashFullPermille() {
 
 void printInfoLine(int score, int depth, const Move* line, bool withHashFull) {
     const std::int64_t ms = millisecondsSince(running.start);
-    const std::uint64_t nodes = search::info.nodeCount;
+    // Before any thinking line (a book move) the node counter still holds an older search's count.
+    const std::uint64_t nodes = running.deepest > 0 ? search::info.nodeCount : 0;
     const std::uint64_t nps = nodes * 1000u / static_cast<std::uint64_t>(ms > 0 ? ms : 1);
     char scoreText[32];
     appendScore(scoreText, sizeof scoreText, score);
@@ -691,7 +692,9 @@ void startSession() {
 
 void startNewUciGame() {
     game::newGame();
+    // Each game starts from an empty table, so that a game replays the same way.
     search::hashClear();
+    search::hashRemarkGamePositions();
     forgetAppliedPosition();
 }
 
