@@ -421,7 +421,11 @@ void setUpPositionLine(const char* line) {
     if (applied.known && std::strcmp(base, applied.base) == 0) {
         const int played = playedPrefixLength(moveWords);
         if (played >= 0) {
-            if (game::unsearchableReason() == nullptr) playMoveWords(moveWords, played);
+            // Words beyond the moves played: only then is there anything to check and play.
+            const char* rest = moveWords;
+            int words = 0;
+            while (words <= played && nextWord(rest, word)) ++words;
+            if (words > played && !refuseUnsearchableHere()) playMoveWords(moveWords, played);
             return;
         }
     }
