@@ -621,7 +621,7 @@ void printBestMove(Move best) {
     std::printf("bestmove %s ponder %s\n", text, replyText);
 }
 
-// The move of a search (or NO_MOVE) when the position leaves none to search; says why.
+// True when the side to move has no legal move; the info line says mate or stalemate.
 bool positionEndsGame() {
     search::info.ply = 1;
     movegen::legalRootMoves(1);
