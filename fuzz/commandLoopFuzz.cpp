@@ -86,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     protocol::readInputFromMemory(reinterpret_cast<const char*>(data), static_cast<int>(size));
     for (;;) {
         int code = protocol::readCommand();
+        // "uci" hands the rest of the input to a session that searches without a depth
+        // cap; its lines have a target of their own (uciLineFuzz.cpp).
+        if (code == protocol::CMD_UCI) continue;
         rewriteLine(code);
         if (search::limits.maxDepth > DEPTH_CAP) search::limits.maxDepth = DEPTH_CAP;
         if (!protocol::executeCommand(code)) break;

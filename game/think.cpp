@@ -147,7 +147,7 @@ board::Move think() {
     search::frames[1].inCheck = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
     if (announceGameEnd()) return NO_MOVE;
     // A repetition is announced, but the game goes on until the interface ends it.
-    if (search::isRepetitionDraw()) std::fputs("1/2-1/2 {repeated position}\n", stdout);
+    if (thinkSettings.announcesRepetition && search::isRepetitionDraw()) std::fputs("1/2-1/2 {repeated position}\n", stdout);
 
     const Move fromBook = playableBookMove();
     if (fromBook != NO_MOVE) return playBookMove(fromBook);

@@ -14,6 +14,8 @@ struct ThinkSettings {
     // No thinking or result lines, whatever the protocol asked for: the bench prints
     // only its own lines. The output hooks of the protocol layer read it.
     bool silent = false;
+    // False under an interface that judges repetitions itself (UCI): no result line for them.
+    bool announcesRepetition = true;
 };
 
 extern ThinkSettings thinkSettings;

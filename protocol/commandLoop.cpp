@@ -27,6 +27,7 @@
 #include "protocol/searchInput.h"
 #include "protocol/settings.h"
 #include "protocol/startup.h"
+#include "protocol/uci.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/searchState.h"
@@ -72,28 +73,6 @@ bool refuseFullRecord() {
     if (board::ply + 1 < board::GAME_PLY_LIMIT) return false;
     std::printf("error: the game is too long, no more moves can be played.\n");
     return true;
-}
-
-// think with the given search kind. The saved slots that the search's own nodes
-// left above the game ply are dropped, so no later restore writes them back.
-Move runThink(int ponderSearch) {
-    search::limits.ponderSearch = ponderSearch;
-    searchRun = {.running = true, .ownMove = ponderSearch == 0, .rootSide = board::sideToMove};
-    Move m = game::think();
-    searchRun = {};
-    search::hashDropSearchSaves();
-    return m;
-}
-
-// One move of the game, by either side: the position it leaves is marked in the
-// table, the clock and killers move on, and the new position's key is recorded for
-// the repetition test.
-void playGameMove(Move m) {
-    search::hashMarkInProgress(GAME_MARK_DEPTH);
-    countMoveForClock();  // the mover's clock; making the move does not touch it
-    board::playMove(m);
-    search::shiftKillers();
-    search::recordGameKey();
 }
 
 // After the engine's own search: the reply its line expects and the score it saw.
@@ -596,6 +575,7 @@ constexpr CommandRow COMMAND_ROWS[] = {
     {"computer", CMD_COMPUTER, nullptr, ANYWHERE, false, true},
     {"name", CMD_NAME, nullptr, ANYWHERE, false, true},
     {"rating", CMD_RATING, nullptr, ANYWHERE, false, true},
+    {"uci", CMD_UCI, runUciSession},
 };
 constexpr int COMMAND_ROW_COUNT = static_cast<int>(sizeof(COMMAND_ROWS) / sizeof(COMMAND_ROWS[0]));
 
@@ -617,8 +597,30 @@ bool editRuleAllows(EditRule rule) {
 
 }  // namespace
 
+// think with the given search kind. The saved slots that the search's own nodes
+// left above the game ply are dropped, so no later restore writes them back.
+Move runThink(int ponderSearch) {
+    search::limits.ponderSearch = ponderSearch;
+    searchRun = {.running = true, .ownMove = ponderSearch == 0, .rootSide = board::sideToMove};
+    Move m = game::think();
+    searchRun = {};
+    search::hashDropSearchSaves();
+    return m;
+}
+
+// One move of the game, by either side: the position it leaves is marked in the
+// table, the clock and killers move on, and the new position's key is recorded for
+// the repetition test.
+void playGameMove(Move m) {
+    search::hashMarkInProgress(GAME_MARK_DEPTH);
+    countMoveForClock();  // the mover's clock; making the move does not touch it
+    board::playMove(m);
+    search::shiftKillers();
+    search::recordGameKey();
+}
+
 void fillIoHooks() {
-    ioHooks.readCommand = readCommand;
+    ioHooks.readCommand = readCommandNotingUci;
     ioHooks.parseMove = parseMove;
     ioHooks.readTime = readTime;
     ioHooks.readLevel = readLevel;

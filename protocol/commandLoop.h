@@ -52,6 +52,14 @@ void fillIoHooks();
 // counts it against that side's time control and refills the clock at its end.
 void countMoveForClock();
 
+// Runs the think cycle with the given search kind (search::limits.ponderSearch) and
+// returns its move; the saved slots its nodes left above the game ply are dropped.
+board::Move runThink(int ponderSearch);
+
+// One move of the game, by either side: marks the position it leaves, counts the
+// move against the mover's clock, plays it and records the new position's key.
+void playGameMove(board::Move m);
+
 // The engine searches, plays and announces its move, then ponders if enabled.
 void engineTurn();
 

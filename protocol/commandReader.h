@@ -76,6 +76,7 @@ enum CommandCode : int {
     CMD_COMPUTER = 58,
     CMD_NAME = 59,
     CMD_RATING = 60,
+    CMD_UCI = 61,  // the rest of the session speaks UCI
 };
 
 constexpr std::int32_t MISSING_INTEGER = INT32_MIN;

@@ -1,0 +1,777 @@
+// The UCI conversation: its own line reader (position lines outgrow the command
+// reader's), the handshake and options, position set-up, "go" with the lines that
+// arrive while it searches, and the info and bestmove lines.
+#include "protocol/uci.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "board/makeMove.h"
+#include "board/position.h"
+#include "eval/evaluate.h"
+#include "game/bench.h"
+#include "game/newGame.h"
+#include "game/standardFen.h"
+#include "board/squareText.h"
+#include "game/think.h"
+#include "movegen/attacks.h"
+#include "movegen/legalMoves.h"
+#include "movegen/moveList.h"
+#include "movegen/perft.h"
+#include "protocol/commandLoop.h"
+#include "protocol/commandReader.h"
+#include "protocol/console.h"
+#include "protocol/settings.h"
+#include "protocol/startup.h"
+#include "search/hashTable.h"
+#include "search/ordering.h"
+#include "search/searchHooks.h"
+#include "search/searchState.h"
+#include "search/timeControl.h"
+
+namespace protocol {
+
+namespace {
+
+using board::Move;
+using board::NO_MOVE;
+
+// A whole game's move list fits with room to spare (1000 plies of 6 characters).
+constexpr int UCI_LINE_LENGTH = 8191;
+constexpr int WORD_LENGTH = 63;
+constexpr int HELD_LINE_COUNT = 16;
+constexpr int HASH_DEFAULT_MB = 64;
+constexpr int HASH_MIN_MB = 1;
+constexpr int HASH_MAX_MB = 4096;  // the table's largest size, 2^18 brain units
+// Two tables of 2^(brain + 9) entries of 16 bytes: 2^(brain + 14) bytes in all, so
+// 1 MiB is brain 6.
+constexpr int HASH_BRAIN_OF_ONE_MB = 6;
+constexpr int AGGRESSIVENESS_DEFAULT = 128;  // eval's start-up weight
+constexpr int AGGRESSIVENESS_MIN = -100;     // the range of "aggressive", up to the default
+constexpr int AGGRESSIVENESS_MAX = 128;
+constexpr int PERFT_DEPTH_LIMIT = 20;
+constexpr int HASHFULL_SAMPLE = 1000;
+constexpr std::int64_t UNTIMED_MS = 999999000;  // a clock that never decides
+constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+// The position the last "position" line left: its base text and the moves played
+// from it, so that the next line that only adds moves plays just those and the
+// search keeps what it learnt about the game.
+struct AppliedPosition {
+    bool known = false;
+    char base[UCI_LINE_LENGTH + 1] = {};
+    Move moves[board::GAME_PLY_LIMIT] = {};
+    int moveCount = 0;
+};
+
+// The "go" in progress, as the lines arriving during it see it.
+struct RunningGo {
+    bool searching = false;
+    bool holdsBestMove = false;  // infinite or ponder: bestmove waits for stop or ponderhit
+    bool released = false;       // stop or ponderhit has come
+    bool timedAfterPonderHit = false;
+    bool stopRequested = false;
+    int deepest = 0;  // the deepest iteration an info line has named
+    std::uint32_t nodeLimit = 0;
+    std::chrono::steady_clock::time_point start;
+};
+
+// Lines that came during a search and are not for it; carried out after its bestmove.
+struct HeldLines {
+    char text[HELD_LINE_COUNT][UCI_LINE_LENGTH + 1] = {};
+    int first = 0;
+    int count = 0;
+};
+
+struct Session {
+    bool firstCommandSeen = false;
+    bool uciAllowed = true;  // "uci" came first, or nothing has come yet
+    bool debug = false;
+    bool quitRequested = false;
+    bool inputEnded = false;
+    int hashMb = HASH_DEFAULT_MB;
+};
+
+AppliedPosition applied;
+RunningGo running;
+HeldLines held;
+Session session;
+char inputLine[UCI_LINE_LENGTH + 1];
+
+void infoString(const char* text) { std::printf("info string %s\n", text); }
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Reads the next line of input into out; false at the end of input. A line longer
+// than UCI_LINE_LENGTH is emptied and reported, since half of it would mean something
+// else. Control characters become blanks.
+bool readUciLine(char* out) {
+    int length = 0;
+    bool tooLong = false;
+    int c = readInputChar();
+    if (c < 0) return false;
+    while (c >= 0 && c != '\n') {
+        if (length < UCI_LINE_LENGTH)
+            out[length++] = c < ' ' ? ' ' : static_cast<char>(c);
+        else
+            tooLong = true;
+        c = readInputChar();
+    }
+    out[length] = '\0';
+    if (tooLong) {
+        infoString("line too long, ignored");
+        out[0] = '\0';
+    }
+    return true;
+}
+
+// Copies the next blank-separated word at p into word (cut to WORD_LENGTH) and moves p
+// past it; false when only blanks are left.
+bool nextWord(const char*& p, char* word) {
+    while (isBlank(*p)) ++p;
+    if (*p == '\0') return false;
+    int length = 0;
+    while (*p != '\0' && !isBlank(*p)) {
+        if (length < WORD_LENGTH) word[length++] = *p;
+        ++p;
+    }
+    word[length] = '\0';
+    return true;
+}
+
+bool equalsIgnoringCase(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
+        char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b - 'A' + 'a') : *b;
+        if (x != y) return false;
+    }
+    return *a == *b;
+}
+
+std::int64_t millisecondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count();
+}
+
+// "e2e4", "e7e8q" as a partial move (from, to, promotion); NO_MOVE when the text
+// names no squares of the board or no promotion piece.
+Move parseUciMove(const char* text) {
+    const std::size_t length = std::strlen(text);
+    if (length != 4 && length != 5) return NO_MOVE;
+    const board::Square from = board::squareAt(text[0], text[1] - '0');
+    const board::Square to = board::squareAt(text[2], text[3] - '0');
+    if (from == board::NO_SQUARE || to == board::NO_SQUARE) return NO_MOVE;
+    int promotion = 0;
+    if (length == 5) {
+        switch (text[4]) {
+            case 'n': case 'N': promotion = board::KNIGHT; break;
+            case 'b': case 'B': promotion = board::BISHOP; break;
+            case 'r': case 'R': promotion = board::ROOK; break;
+            case 'q': case 'Q': promotion = board::QUEEN; break;
+            default: return NO_MOVE;
+        }
+    }
+    return board::makeMoveWord(from, to, 0, 0, promotion, 0);
+}
+
+bool sameMoveText(Move a, Move b) {
+    return board::moveFrom(a) == board::moveFrom(b) && board::moveTo(a) == board::moveTo(b) &&
+           board::movePromotion(a) == board::movePromotion(b);
+}
+
+// Mate scores in moves (negative when the side to move is mated), else centipawns.
+void appendScore(char* out, std::size_t room, int score) {
+    if (score > search::MATE_BOUND) {
+        const int matedPly = search::MATE_SCORE - score;
+        std::snprintf(out, room, "score mate %d", matedPly / 2 > 0 ? matedPly / 2 : 1);
+    } else if (score < -search::MATE_BOUND) {
+        const int matedPly = score + search::MATE_SCORE;
+        std::snprintf(out, room, "score mate %d", -(matedPly / 2));
+    } else {
+        std::snprintf(out, room, "score cp %d", static_cast<int>(static_cast<std::int64_t>(score) * 100 / 256));
+    }
+}
+
+// Permille of a sample of the table's first entries that hold a position.
+int hashFullPermille() {
+    if (search::table.white == nullptr) return 0;
+    const std::uint32_t entries = search::table.mask + 1;
+    const int sample = entries < HASHFULL_SAMPLE ? static_cast<int>(entries) : HASHFULL_SAMPLE;
+    int used = 0;
+    for (int i = 0; i < sample; ++i)
+        if ((search::table.white[i].a >> 62) != search::HASH_EMPTY) ++used;
+    return sample == 0 ? 0 : used * 1000 / sample;
+}
+
+void printInfoLine(int score, int depth, const Move* line, bool withHashFull) {
+    const std::int64_t ms = millisecondsSince(running.start);
+    // Before any thinking line (a book move) the node counter still holds an older search's count.
+    const std::uint64_t nodes = running.deepest > 0 ? search::info.nodeCount : 0;
+    const std::uint64_t nps = nodes * 1000u / static_cast<std::uint64_t>(ms > 0 ? ms : 1);
+    char scoreText[32];
+    appendScore(scoreText, sizeof scoreText, score);
+    std::printf("info depth %d %s time %lld nodes %llu nps %llu", depth < 1 ? 1 : depth, scoreText,
+                static_cast<long long>(ms), static_cast<unsigned long long>(nodes), static_cast<unsigned long long>(nps));
+    if (withHashFull) std::printf(" hashfull %d", hashFullPermille());
+    if (line != nullptr && line[0] != NO_MOVE) {
+        std::fputs(" pv", stdout);
+        char text[UCI_MOVE_TEXT_SIZE];
+        for (int i = 0; i < board::MAX_PLY && line[i] != NO_MOVE; ++i) {
+            moveToUci(line[i], text);
+            std::printf(" %s", text);
+        }
+    }
+    std::fputs("\n", stdout);
+}
+
+// search::hooks.printThinking in UCI mode.
+void printUciThinking(int score, int depth, const Move* line, unsigned, unsigned) {
+    if (game::thinkSettings.silent) return;
+    // The line's own depth stays where it was when a deeper iteration keeps the move.
+    if (search::info.rootDepth > depth) depth = search::info.rootDepth;
+    if (depth > running.deepest) running.deepest = depth;
+    printInfoLine(score, depth, line, false);
+}
+
+// The book answer and the result lines are the xboard side's; UCI says nothing for them.
+void printNoResultLine(int, const Move*) {}
+
+void printHandshake() {
+    std::printf("id name Tamarind %s\n", TAMARIND_VERSION);
+    std::fputs("id author the Tamarind developers\n", stdout);
+    std::printf("option name Hash type spin default %d min %d max %d\n", HASH_DEFAULT_MB, HASH_MIN_MB, HASH_MAX_MB);
+    std::fputs("option name Clear Hash type button\n", stdout);
+    std::fputs("option name Ponder type check default true\n", stdout);
+    std::fputs("option name OwnBook type check default true\n", stdout);
+    std::printf("option name Aggressiveness type spin default %d min %d max %d\n", AGGRESSIVENESS_DEFAULT,
+                AGGRESSIVENESS_MIN, AGGRESSIVENESS_MAX);
+    std::fputs("uciok\n", stdout);
+}
+
+// The largest table that fits megabytes (both tables together); a failed allocation
+// falls back to the size before, as the engine cannot search without a table.
+void setHashMegabytes(int megabytes) {
+    int brain = HASH_BRAIN_OF_ONE_MB;
+    for (int mb = megabytes; mb > 1; mb /= 2) ++brain;
+    if (!search::setHashSize(brain)) {
+        infoString("not enough memory for that hash size, the previous size is kept");
+        int previous = HASH_BRAIN_OF_ONE_MB;
+        for (int mb = session.hashMb; mb > 1; mb /= 2) ++previous;
+        if (!search::setHashSize(previous)) exitOutOfMemory();
+    } else {
+        session.hashMb = megabytes;
+    }
+    search::hashRemarkGamePositions();
+}
+
+void clearLearnedOrder() {
+    search::hashClear();
+    search::clearKillers();
+    search::clearHistory();
+    search::hashRemarkGamePositions();
+}
+
+// "setoption name NAME [value VALUE]": names may hold blanks ("Clear Hash").
+void setOption(const char* line) {
+    const char* p = line;
+    char word[WORD_LENGTH + 1];
+    nextWord(p, word);  // "setoption"
+    if (!nextWord(p, word) || std::strcmp(word, "name") != 0) {
+        infoString("setoption needs: name NAME [value VALUE]");
+        return;
+    }
+    char name[UCI_LINE_LENGTH + 1] = "";
+    const char* value = nullptr;
+    while (nextWord(p, word)) {
+        if (std::strcmp(word, "value") == 0) {
+            while (isBlank(*p)) ++p;
+            value = p;
+            break;
+        }
+        if (name[0] != '\0') std::strncat(name, " ", sizeof name - std::strlen(name) - 1);
+        std::strncat(name, word, sizeof name - std::strlen(name) - 1);
+    }
+    std::int32_t number = 0;
+    const bool hasNumber = value != nullptr && scanInteger(value, number, nullptr);
+    const bool isTrue = value != nullptr && equalsIgnoringCase(value, "true");
+    const bool isFalse = value != nullptr && equalsIgnoringCase(value, "false");
+    char message[UCI_LINE_LENGTH + 64];
+    if (equalsIgnoringCase(name, "Hash") && hasNumber) {
+        setHashMegabytes(number < HASH_MIN_MB ? HASH_MIN_MB : (number > HASH_MAX_MB ? HASH_MAX_MB : number));
+    } else if (equalsIgnoringCase(name, "Clear Hash")) {
+        clearLearnedOrder();
+    } else if (equalsIgnoringCase(name, "Ponder") && (isTrue || isFalse)) {
+        // The interface decides when to send "go ponder"; nothing here changes.
+    } else if (equalsIgnoringCase(name, "OwnBook") && (isTrue || isFalse)) {
+        game::thinkSettings.bookDisabled = isTrue ? 0 : 1;
+    } else if (equalsIgnoringCase(name, "Aggressiveness") && hasNumber) {
+        eval::aggressiveness = number < AGGRESSIVENESS_MIN ? AGGRESSIVENESS_MIN
+                                                           : (number > AGGRESSIVENESS_MAX ? AGGRESSIVENESS_MAX : number);
+    } else if (equalsIgnoringCase(name, "Hash") || equalsIgnoringCase(name, "Ponder") ||
+               equalsIgnoringCase(name, "OwnBook") || equalsIgnoringCase(name, "Aggressiveness")) {
+        std::snprintf(message, sizeof message, "bad value for option %s", name);
+        infoString(message);
+    } else {
+        std::snprintf(message, sizeof message, "unknown option: %s", name);
+        infoString(message);
+    }
+}
+
+// Positions the search refuses get an info line instead of the xboard error line.
+bool refuseUnsearchableHere() {
+    const char* reason = game::unsearchableReason();
+    if (reason == nullptr) return false;
+    char message[128];
+    std::snprintf(message, sizeof message, "cannot search this position: %s", reason);
+    infoString(message);
+    return true;
+}
+
+// Plays the move words at p one after the other from the current position; the first
+// that is no legal move here ends the list with an info line.
+void playMoveWords(const char* p, int skip) {
+    char word[WORD_LENGTH + 1];
+    char message[WORD_LENGTH + 64];
+    int index = 0;
+    while (nextWord(p, word)) {
+        if (index++ < skip) continue;
+        Move m = parseUciMove(word);
+        if (m == NO_MOVE || movegen::findLegalMove(m) == 0) {
+            std::snprintf(message, sizeof message, "illegal move: %s", word);
+            infoString(message);
+            return;
+        }
+        if (board::ply + 1 >= board::GAME_PLY_LIMIT || applied.moveCount >= board::GAME_PLY_LIMIT) {
+            infoString("the game is too long, no more moves can be played");
+            return;
+        }
+        playGameMove(m);
+        applied.moves[applied.moveCount++] = m;
+    }
+}
+
+// How many of the move words at p repeat the moves already played from the same
+// base; -1 when they part from them (or are fewer).
+int playedPrefixLength(const char* p) {
+    char word[WORD_LENGTH + 1];
+    for (int i = 0; i < applied.moveCount; ++i) {
+        if (!nextWord(p, word)) return -1;
+        const Move m = parseUciMove(word);
+        if (m == NO_MOVE || !sameMoveText(m, applied.moves[i])) return -1;
+    }
+    return applied.moveCount;
+}
+
+void forgetAppliedPosition() { applied.known = false; }
+
+}  // namespace
+
+void forgetUciPosition() { forgetAppliedPosition(); }
+
+void moveToUci(Move move, char* out) {
+    static constexpr char PROMOTION_LETTERS[] = "  nbrq";
+    const board::Square from = board::moveFrom(move);
+    const board::Square to = board::moveTo(move);
+    out[0] = static_cast<char>('a' + board::fileOf(from));
+    out[1] = static_cast<char>('8' - board::rowOf(from));
+    out[2] = static_cast<char>('a' + board::fileOf(to));
+    out[3] = static_cast<char>('8' - board::rowOf(to));
+    const int promotion = board::movePromotion(move);
+    if (promotion >= board::KNIGHT && promotion <= board::QUEEN) {
+        out[4] = PROMOTION_LETTERS[promotion];
+        out[5] = '\0';
+    } else {
+        out[4] = '\0';
+    }
+}
+
+void setUpPositionLine(const char* line) {
+    const char* p = line;
+    char word[WORD_LENGTH + 1];
+    nextWord(p, word);  // "position"
+    while (isBlank(*p)) ++p;
+    // The base: everything up to the word "moves".
+    const char* movesWord = nullptr;
+    for (const char* q = p; *q != '\0'; ++q) {
+        if ((q == p || isBlank(q[-1])) && std::strncmp(q, "moves", 5) == 0 && (q[5] == '\0' || isBlank(q[5]))) {
+            movesWord = q;
+            break;
+        }
+    }
+    char base[UCI_LINE_LENGTH + 1];
+    std::size_t baseLength = movesWord != nullptr ? static_cast<std::size_t>(movesWord - p) : std::strlen(p);
+    std::memcpy(base, p, baseLength);
+    while (baseLength > 0 && isBlank(base[baseLength - 1])) --baseLength;
+    base[baseLength] = '\0';
+    const char* moveWords = movesWord != nullptr ? movesWord + 5 : "";
+
+    const char* fen = nullptr;
+    if (std::strcmp(base, "startpos") == 0) {
+        fen = START_FEN;
+    } else if (std::strncmp(base, "fen", 3) == 0 && (base[3] == '\0' || isBlank(base[3]))) {
+        fen = base + 3;
+        while (isBlank(*fen)) ++fen;
+    } else {
+        infoString("position needs: startpos | fen FEN, then [moves M1 M2 ...]");
+        return;
+    }
+
+    // Only moves added to the last position: play just those.
+    if (applied.known && std::strcmp(base, applied.base) == 0) {
+        const int played = playedPrefixLength(moveWords);
+        if (played >= 0) {
+            // Words beyond the moves played: only then is there anything to check and play.
+            const char* rest = moveWords;
+            int words = 0;
+            while (words <= played && nextWord(rest, word)) ++words;
+            if (words > played && !refuseUnsearchableHere()) playMoveWords(moveWords, played);
+            return;
+        }
+    }
+    const game::StandardFenResult result = game::setUpStandardFen(fen);
+    if (!result.valid) {
+        char message[128];
+        std::snprintf(message, sizeof message, "invalid FEN, position unchanged: %s", result.reason);
+        infoString(message);
+        return;
+    }
+    applied.known = true;
+    std::memcpy(applied.base, base, baseLength + 1);
+    applied.moveCount = 0;
+    // Moves from a position the search refuses could not be checked.
+    if (*moveWords != '\0' && refuseUnsearchableHere()) return;
+    playMoveWords(moveWords, 0);
+}
+
+void parseGoLine(const char* line, GoRequest& out) {
+    const char* p = line;
+    char word[WORD_LENGTH + 1];
+    nextWord(p, word);  // "go"
+    while (nextWord(p, word)) {
+        std::int32_t* target = nullptr;
+        if (std::strcmp(word, "wtime") == 0) target = &out.timeMs[0];
+        else if (std::strcmp(word, "btime") == 0) target = &out.timeMs[1];
+        else if (std::strcmp(word, "winc") == 0) target = &out.incrementMs[0];
+        else if (std::strcmp(word, "binc") == 0) target = &out.incrementMs[1];
+        else if (std::strcmp(word, "movestogo") == 0) target = &out.movesToGo;
+        else if (std::strcmp(word, "movetime") == 0) target = &out.moveTimeMs;
+        else if (std::strcmp(word, "depth") == 0) target = &out.depth;
+        else if (std::strcmp(word, "nodes") == 0) target = &out.nodes;
+        else if (std::strcmp(word, "perft") == 0) target = &out.perftDepth;
+        else if (std::strcmp(word, "infinite") == 0) out.infinite = true;
+        else if (std::strcmp(word, "ponder") == 0) out.ponder = true;
+        // Anything else ("searchmoves" and its moves, "mate N") is not ours to limit.
+        if (target == nullptr) continue;
+        const char* before = p;
+        std::int32_t value = 0;
+        const char* end = nullptr;
+        while (isBlank(*p)) ++p;
+        // The number must be the whole next word.
+        if (scanInteger(p, value, &end) && (*end == '\0' || isBlank(*end))) {
+            p = end;
+            // A clock below zero is an empty clock; the other counts have no negatives.
+            *target = value < 0 ? 0 : value;
+        } else {
+            p = before;
+            // "go perft" without its depth is still no search.
+            if (target == &out.perftDepth) *target = 0;
+            char message[WORD_LENGTH + 64];
+            std::snprintf(message, sizeof message, "go: %s needs a number, ignored", word);
+            infoString(message);
+        }
+    }
+}
+
+namespace {
+
+// The clock adapter: every clock figure of a "go" into the search's clocks and limits
+// for the side to move, in milliseconds, so that the budget comes from the same
+// allocation as on the xboard side.
+void applyGoClocks(const GoRequest& go) {
+    search::Clock& clock = search::clockOf(board::sideToMove);
+    const int side = board::sideToMove == &board::blackSide ? 1 : 0;
+    clock = {};
+    search::limits.moveTimeMs = -1;
+    search::limits.suddenDeath = 0;
+    if (go.moveTimeMs != NOT_GIVEN) {
+        // A fixed time per move, as "st" gives it: a clock that never runs short, and
+        // the move time as the hard limit.
+        clock.timeLeftMs = clock.controlTimeMs = UNTIMED_MS;
+        clock.movesToGo = clock.controlMoves = 1;
+        search::limits.moveTimeMs = go.moveTimeMs;
+    } else if (go.timeMs[side] != NOT_GIVEN) {
+        clock.timeLeftMs = clock.controlTimeMs = go.timeMs[side];
+        clock.incrementMs = go.incrementMs[side];
+        clock.movesToGo = clock.controlMoves = go.movesToGo;
+        search::limits.suddenDeath = clock.movesToGo > 0 ? 0 : 1;
+    } else {
+        clock.timeLeftMs = clock.controlTimeMs = UNTIMED_MS;
+        clock.movesToGo = clock.controlMoves = 1;
+    }
+}
+
+// Keeps a line for after the search; a full store drops it with a word.
+void holdLine(const char* line) {
+    if (held.count == HELD_LINE_COUNT) {
+        infoString("too many commands during the search, one ignored");
+        return;
+    }
+    const int slot = (held.first + held.count) % HELD_LINE_COUNT;
+    std::snprintf(held.text[slot], sizeof held.text[slot], "%s", line);
+    ++held.count;
+}
+
+// A line read while a "go" runs or holds its bestmove: what concerns the search is
+// done at once, the rest waits for the bestmove.
+void handleLineDuringGo(const char* line) {
+    const char* p = line;
+    char word[WORD_LENGTH + 1];
+    if (!nextWord(p, word)) return;
+    if (std::strcmp(word, "isready") == 0) {
+        std::fputs("readyok\n", stdout);
+    } else if (std::strcmp(word, "stop") == 0) {
+        running.released = true;
+        running.stopRequested = true;
+    } else if (std::strcmp(word, "ponderhit") == 0) {
+        running.released = true;
+        if (running.timedAfterPonderHit && running.searching && search::limits.ponderSearch == 1) {
+            // The same search goes on, from now on against the clock it was given.
+            search::limits.ponderSearch = 0;
+            search::timing.startMs = search::currentMs();
+        }
+    } else if (std::strcmp(word, "quit") == 0) {
+        // The search ends now; the lines before "quit" are still carried out in order.
+        running.stopRequested = true;
+        running.released = true;
+        if (held.count == HELD_LINE_COUNT)
+            session.quitRequested = true;
+        else
+            holdLine(line);
+    } else if (std::strcmp(word, "debug") == 0) {
+        nextWord(p, word);
+        session.debug = std::strcmp(word, "on") == 0;
+    } else {
+        holdLine(line);
+    }
+}
+
+// search::hooks.inputIsWaiting in UCI mode: reads and answers the waiting lines, and
+// says whether the search must end (stop, quit, end of input, node limit).
+bool pollDuringSearch() {
+    if (session.inputEnded) running.stopRequested = true;
+    while (!running.stopRequested && inputLineWaiting()) {
+        if (!readUciLine(inputLine) || outputIsGone()) {
+            // Nobody is left to wait for: the search ends, the held lines still run.
+            session.inputEnded = true;
+            running.stopRequested = true;
+            running.released = true;
+            break;
+        }
+        handleLineDuringGo(inputLine);
+    }
+    if (running.nodeLimit != 0 && search::info.nodeCount >= running.nodeLimit) running.stopRequested = true;
+    // A ponder or infinite search keeps its bestmove until it is released.
+    return running.stopRequested;
+}
+
+// After an infinite or ponder search that ended by itself: lines are read until
+// stop, ponderhit or quit release the bestmove.
+void waitForRelease() {
+    while (!running.released && !session.quitRequested && !session.inputEnded) {
+        if (!readUciLine(inputLine)) {
+            session.inputEnded = true;
+            break;
+        }
+        handleLineDuringGo(inputLine);
+    }
+}
+
+void printBestMove(Move best) {
+    if (best == NO_MOVE) {
+        std::fputs("bestmove 0000\n", stdout);
+        return;
+    }
+    char text[UCI_MOVE_TEXT_SIZE];
+    moveToUci(best, text);
+    Move reply = search::currentPv.moves[0] == best ? search::currentPv.moves[1] : NO_MOVE;
+    // The line's second move is named only when it is legal after the first.
+    if (reply != NO_MOVE && board::ply + 2 < board::GAME_PLY_LIMIT) {
+        board::playMove(best);
+        Move checked = reply;
+        const bool legal = movegen::findLegalMove(checked) != 0 && checked == reply;
+        board::takeBackMove(best);
+        if (!legal) reply = NO_MOVE;
+    } else {
+        reply = NO_MOVE;
+    }
+    if (reply == NO_MOVE) {
+        std::printf("bestmove %s\n", text);
+        return;
+    }
+    char replyText[UCI_MOVE_TEXT_SIZE];
+    moveToUci(reply, replyText);
+    std::printf("bestmove %s ponder %s\n", text, replyText);
+}
+
+// True when the side to move has no legal move; the info line says mate or stalemate.
+bool positionEndsGame() {
+    search::info.ply = 1;
+    movegen::legalRootMoves(1);
+    if (movegen::plyMoveCount[1] != 0) return false;
+    const bool mated = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare) != 0;
+    std::fputs(mated ? "info depth 0 score mate 0\n" : "info depth 0 score cp 0\n", stdout);
+    return true;
+}
+
+void runPerft(int depth) {
+    if (depth < 1 || depth > PERFT_DEPTH_LIMIT) {
+        char message[64];
+        std::snprintf(message, sizeof message, "perft needs a depth from 1 to %d", PERFT_DEPTH_LIMIT);
+        infoString(message);
+        return;
+    }
+    if (!refuseUnsearchableHere()) movegen::perftDivide(depth);
+}
+
+void go(const char* line) {
+    GoRequest request;
+    parseGoLine(line, request);
+    if (request.perftDepth != NOT_GIVEN) {
+        runPerft(request.perftDepth);
+        return;
+    }
+    running = {};
+    running.start = std::chrono::steady_clock::now();
+    running.holdsBestMove = request.infinite || request.ponder;
+    running.nodeLimit = static_cast<std::uint32_t>(request.nodes);
+    const int side = board::sideToMove == &board::blackSide ? 1 : 0;
+    const bool timed = !request.infinite && (request.moveTimeMs != NOT_GIVEN || request.timeMs[side] != NOT_GIVEN);
+    running.timedAfterPonderHit = request.ponder && timed;
+
+    Move best = NO_MOVE;
+    if (!refuseUnsearchableHere() && !positionEndsGame()) {
+        const search::SearchLimits savedLimits = search::limits;
+        const int savedAnalyze = game::thinkSettings.analyzeMode;
+        applyGoClocks(request);
+        search::limits.maxDepth = request.depth > 0 ? (request.depth < 32 ? request.depth : 32) : 32;
+        search::limits.pollingEnabled = true;
+        // Analysis never answers from the book.
+        if (request.infinite) game::thinkSettings.analyzeMode = 1;
+        search::clearPonderLine();
+        running.searching = true;
+        // Without a clock (or until ponderhit) the search runs until a limit or stop.
+        best = runThink(timed && !request.ponder ? 0 : 1);
+        running.searching = false;
+        game::thinkSettings.analyzeMode = savedAnalyze;
+        search::limits = savedLimits;
+        // The root list of the think cycle is the position's legal list.
+        if (best == NO_MOVE && movegen::plyMoveCount[1] > 0) best = movegen::plyMoves[1][0];
+        const int depth = running.deepest > search::currentPv.depth ? running.deepest : search::currentPv.depth;
+        printInfoLine(search::currentPv.score, depth, search::currentPv.moves, true);
+    }
+    if (running.holdsBestMove) waitForRelease();
+    printBestMove(best);
+}
+
+// Enters UCI mode: the search's hooks print UCI lines and poll through the session,
+// and the table takes the size the Hash option announces.
+void startSession() {
+    search::hooks.inputIsWaiting = pollDuringSearch;
+    search::hooks.printThinking = printUciThinking;
+    search::hooks.printResultLine = printNoResultLine;
+    game::thinkSettings.announcesRepetition = false;
+    settings.xboardMode = 1;  // the interface keeps the clocks
+    setHashMegabytes(HASH_DEFAULT_MB);
+    forgetAppliedPosition();
+    printHandshake();
+}
+
+void startNewUciGame() {
+    game::newGame();
+    // Each game starts from an empty table, so that a game replays the same way.
+    search::hashClear();
+    search::hashRemarkGamePositions();
+    forgetAppliedPosition();
+}
+
+// One line outside a search. Returns false when the session ends.
+bool handleLine(const char* line) {
+    const char* p = line;
+    char word[WORD_LENGTH + 1];
+    if (!nextWord(p, word)) return true;
+    if (std::strcmp(word, "quit") == 0) return false;
+    if (std::strcmp(word, "isready") == 0) {
+        std::fputs("readyok\n", stdout);
+    } else if (std::strcmp(word, "uci") == 0) {
+        printHandshake();
+    } else if (std::strcmp(word, "ucinewgame") == 0) {
+        startNewUciGame();
+    } else if (std::strcmp(word, "debug") == 0) {
+        nextWord(p, word);
+        session.debug = std::strcmp(word, "on") == 0;
+    } else if (std::strcmp(word, "setoption") == 0) {
+        setOption(line);
+    } else if (std::strcmp(word, "position") == 0) {
+        setUpPositionLine(line);
+    } else if (std::strcmp(word, "go") == 0) {
+        go(line);
+    } else if (std::strcmp(word, "stop") == 0 || std::strcmp(word, "ponderhit") == 0) {
+        // No search runs: nothing to stop (a late stop after a finished search).
+    } else if (std::strcmp(word, "eval") == 0) {
+        if (!refuseUnsearchableHere()) commandRowOfCode(CMD_EVAL)->handler();
+    } else if (std::strcmp(word, "bench") == 0) {
+        std::int32_t depth = game::BENCH_DEFAULT_DEPTH;
+        if (nextWord(p, word) && (!scanInteger(word, depth, nullptr) || depth < 1 || depth > 32)) {
+            infoString("bench needs a depth from 1 to 32");
+            return true;
+        }
+        game::runBench(depth);
+        // The bench leaves its last position: the game starts again from the initial one.
+        game::setUpStandardFen(START_FEN);
+        forgetAppliedPosition();
+    } else {
+        char message[UCI_LINE_LENGTH + 32];
+        std::snprintf(message, sizeof message, "unknown command: %s", line);
+        infoString(message);
+    }
+    return !session.quitRequested;
+}
+
+}  // namespace
+
+int readCommandNotingUci() {
+    // Lines of the start-up file come before the interface's and do not count.
+    const bool fromFile = commandFile != nullptr;
+    const int code = readCommand();
+    if (!fromFile && code != CMD_NOTHING && !session.firstCommandSeen) {
+        session.firstCommandSeen = true;
+        session.uciAllowed = code == CMD_UCI;
+    }
+    return code;
+}
+
+void runUciSession() {
+    if (!session.uciAllowed) {
+        ioHooks.printUnknownCommand();
+        return;
+    }
+    startSession();
+    for (;;) {
+        if (outputIsGone()) break;
+        if (held.count > 0) {
+            char line[UCI_LINE_LENGTH + 1];
+            std::memcpy(line, held.text[held.first], sizeof line);
+            held.first = (held.first + 1) % HELD_LINE_COUNT;
+            --held.count;
+            if (!handleLine(line)) break;
+            continue;
+        }
+        if (session.inputEnded || !readUciLine(inputLine)) break;
+        if (!handleLine(inputLine)) break;
+    }
+    // The session is the rest of the conversation: the command loop only quits now.
+    ioHooks.readCommand = [] { return static_cast<int>(CMD_QUIT); };
+}
+
+}  // namespace protocol

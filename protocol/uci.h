@@ -1,0 +1,55 @@
+// The UCI conversation: entered by the command "uci", it reads every later line itself
+// until "quit" or the end of input. Owns the session's state (the position it last
+// set up, the running "go", the lines held back during a search); writes the game
+// through the command loop's move procedures and the search's limits for each "go".
+#pragma once
+
+#include <cstdint>
+
+#include "board/bitboard.h"
+
+namespace protocol {
+
+constexpr int UCI_MOVE_TEXT_SIZE = 6;  // "e7e8q" and the terminating zero
+constexpr int NOT_GIVEN = -1;
+
+// What one "go" line asks for; times in milliseconds, NOT_GIVEN where absent.
+struct GoRequest {
+    std::int32_t timeMs[2] = {NOT_GIVEN, NOT_GIVEN};  // White's, Black's clock
+    std::int32_t incrementMs[2] = {0, 0};
+    std::int32_t movesToGo = 0;  // 0: the rest of the game
+    std::int32_t moveTimeMs = NOT_GIVEN;
+    std::int32_t depth = 0;      // 0: no depth limit
+    std::int32_t nodes = 0;      // 0: no node limit
+    std::int32_t perftDepth = NOT_GIVEN;  // "go perft N": count leaves instead of searching
+    bool infinite = false;
+    bool ponder = false;
+};
+
+// ioHooks.readCommand in the engine: the command reader, noting whether the first
+// command from standard input (blank lines aside) is "uci". Only then does "uci" start
+// the session: an xboard interface probing with a late "uci" gets the xboard answer.
+int readCommandNotingUci();
+
+// The rest of the session after "uci": the handshake, then every line until "quit" or
+// the end of input. Afterwards the command loop reads only "quit". A "uci" that was
+// not the first command is answered as an unknown command.
+void runUciSession();
+
+// Reads the arguments of a "go" line (the whole line) into out; unknown words are
+// skipped, a keyword without its number is left out and reported in an info line.
+void parseGoLine(const char* line, GoRequest& out);
+
+// "position startpos|fen FEN [moves M1 M2 ...]" (the whole line): a refused FEN keeps
+// the previous position, an illegal move ends the list there; each says why in an
+// info line.
+void setUpPositionLine(const char* line);
+
+// The next "position" line sets its position up in full, as after "ucinewgame"; for
+// whoever changed the position behind the session's back (tests, fuzz targets).
+void forgetUciPosition();
+
+// Coordinate text of a move as UCI writes it: "e2e4", "e1g1", "e7e8q".
+void moveToUci(board::Move move, char* out);
+
+}  // namespace protocol

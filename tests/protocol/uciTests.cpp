@@ -1,0 +1,342 @@
+// UCI conversations with the real engine binary over pipes. Each case is a script:
+//   > text     send the line
+//   < regex    wait (up to 10 s) for a line matching the whole regex, skipping others
+//   ~ regex    the same, but the line must come within one second (a prompt reply)
+//   ! regex    no line matching it may appear before the next awaited line
+//   |          close the engine's standard input
+// Every script starts after the handshake's "uciok" (the handshake case checks it);
+// a final "isready"/"readyok" proves that every line before it was handled, then the
+// engine is sent "quit" (unless the script closed its input) and must exit with 0.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pipeHarness.h"
+
+namespace {
+
+using protocolTest::EngineProcess;
+using protocolTest::TempDir;
+
+struct UciCase {
+    const char* name;
+    const char* script;
+};
+
+constexpr double WAIT_SECONDS = 10.0;
+constexpr double PROMPT_SECONDS = 1.0;
+
+#define DEEP_INFO R"(info depth ([3-9]|[1-9][0-9]) score (cp|mate) -?[0-9]+ time [0-9]+ nodes [0-9]+ nps [0-9]+ pv( [a-h][1-8][a-h][1-8][nbrq]?)+)"
+#define BEST_MOVE R"(bestmove [a-h][1-8][a-h][1-8][nbrq]?( ponder [a-h][1-8][a-h][1-8][nbrq]?)?)"
+// Off the book's lines, so that the engine searches.
+#define ITALIAN_WHITE "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"
+#define MATE_IN_ONE "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1"
+
+const UciCase CASES[] = {
+    {"handshakeAgainAndReady", R"(
+> uci
+< id name Tamarind [0-9.]+
+< id author the Tamarind developers
+< option name Hash type spin default 64 min 1 max 4096
+< option name Clear Hash type button
+< option name Ponder type check default true
+< option name OwnBook type check default true
+< option name Aggressiveness type spin default 128 min -100 max 128
+< uciok
+> debug on
+> debug off
+> ucinewgame
+> isready
+~ readyok
+)"},
+    // Moves in UCI coordinates: castling as the king's move, promotions in lower case;
+    // the leaf counts show the position each list leaves.
+    {"positionMoves", R"(
+> position startpos moves e2e4 e7e5
+> go perft 1
+< Nodes searched: 29
+> position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1 e8c8
+> go perft 1
+< Nodes searched: 24
+> position fen 8/4P3/8/8/8/8/k7/4K3 w - - 0 1 moves e7e8q
+> go perft 2
+< Nodes searched: 125
+> position fen 8/4P3/8/8/8/8/k7/4K3 w - - 0 1 moves e7e8n
+> go perft 2
+< Nodes searched: 45
+)"},
+    // A refused FEN keeps the previous position; an illegal move ends the list there.
+    {"badPositions", R"(
+> position startpos moves e2e4
+> position fen 8/8/8/8/8/8/8/8 w - - 0 1
+~ info string invalid FEN, position unchanged: .*
+> position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1 moves e2e4
+~ info string invalid FEN, position unchanged: .*
+> position fen
+~ info string invalid FEN, position unchanged: .*
+> go perft 1
+< Nodes searched: 20
+> position startpos moves e2e4 e7e5 e9e4 g1f3
+~ info string illegal move: e9e4
+> go perft 1
+< Nodes searched: 29
+> position startpos moves e2e4 e7e5 e1g1
+~ info string illegal move: e1g1
+> position startpos moves e2e4 e7e5 g1f3 b8c6 a7a8q
+~ info string illegal move: a7a8q
+> go perft 1
+< Nodes searched: 27
+> position
+~ info string position needs: .*
+> position somewhere moves e2e4
+~ info string position needs: .*
+)"},
+    {"unknownAndMalformedLines", R"(
+> foo bar
+~ info string unknown command: foo bar
+> 
+>    	  
+> setoption
+~ info string setoption needs: name NAME \[value VALUE\]
+> setoption name Colour value red
+~ info string unknown option: Colour
+> setoption name Hash value lots
+~ info string bad value for option Hash
+> setoption name Hash value 1
+> setoption name hash value 0
+> setoption name Clear Hash
+> setoption name OwnBook value false
+> setoption name Aggressiveness value 99999999999999999999
+> go perft 0
+~ info string perft needs a depth from 1 to 20
+> go perft
+~ info string perft needs a depth from 1 to 20
+> go perft 99999999999999999999
+~ info string perft needs a depth from 1 to 20
+> stop
+> ponderhit
+> bench x
+~ info string bench needs a depth from 1 to 32
+)"},
+    {"searchToDepth", R"(
+> setoption name OwnBook value false
+> position fen )" ITALIAN_WHITE R"(
+> go depth 4
+< info depth 4 .*
+! bestmove.*
+< )" BEST_MOVE R"(
+)"},
+    // The side to move is mated or stalemated: no move to name.
+    {"noLegalMove", R"(
+> position fen 7k/8/8/8/8/8/8/K5QR b - - 0 1
+> go wtime 1000 btime 1000
+~ info depth 0 score mate 0
+~ bestmove 0000
+> position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1
+> go infinite
+~ info depth 0 score cp 0
+! bestmove.*
+> isready
+~ readyok
+> stop
+~ bestmove 0000
+)"},
+    // isready is answered during the search without ending it; stop ends it at once.
+    {"infiniteUntilStop", R"(
+> setoption name OwnBook value false
+> position fen )" ITALIAN_WHITE R"(
+> go infinite
+< )" DEEP_INFO R"(
+> isready
+! bestmove.*
+~ readyok
+! bestmove.*
+< )" DEEP_INFO R"(
+> stop
+~ info .* hashfull [0-9]+ pv .*
+~ )" BEST_MOVE R"(
+)"},
+    // A search that ends early (mate found) keeps its bestmove until stop.
+    {"mateFoundWaitsForStop", R"(
+> position fen )" MATE_IN_ONE R"(
+> go infinite
+< info depth [0-9]+ score mate 1 .* pv a1a8
+> isready
+! bestmove.*
+~ readyok
+> stop
+~ bestmove a1a8
+)"},
+    // ponderhit turns the ponder search into a timed one; the bestmove waits for it.
+    {"ponderThenPonderHit", R"(
+> setoption name OwnBook value false
+> position fen )" ITALIAN_WHITE R"(
+> go ponder wtime 20000 btime 20000 winc 100 binc 100
+< )" DEEP_INFO R"(
+> isready
+! bestmove.*
+~ readyok
+> ponderhit
+< )" BEST_MOVE R"(
+> position fen )" MATE_IN_ONE R"(
+> go ponder wtime 20000 btime 20000
+< info .* score mate 1 .*
+> isready
+! bestmove.*
+~ readyok
+> ponderhit
+~ bestmove a1a8
+)"},
+    {"timedSearches", R"(
+> setoption name OwnBook value false
+> position fen )" ITALIAN_WHITE R"(
+> go wtime 3000 btime 3000 winc 100 binc 100
+< )" BEST_MOVE R"(
+> go movetime 500
+< )" BEST_MOVE R"(
+> go btime 500 wtime 500 movestogo 5
+< )" BEST_MOVE R"(
+> go nodes 5000
+< )" BEST_MOVE R"(
+> go wtime -200 btime 100
+< )" BEST_MOVE R"(
+> go depth 99999999999999999999 movetime 100
+< )" BEST_MOVE R"(
+> go wtime
+~ info string go: wtime needs a number, ignored
+> stop
+~ )" BEST_MOVE R"(
+)"},
+    // Lines that are not for the search wait for its bestmove, then run in order.
+    {"linesDuringSearchRunAfterIt", R"(
+> setoption name OwnBook value false
+> position fen )" ITALIAN_WHITE R"(
+> go infinite
+< )" DEEP_INFO R"(
+> position startpos moves e2e4
+> go perft 1
+> stop
+~ )" BEST_MOVE R"(
+< Nodes searched: 20
+)"},
+    {"evalAndBench", R"(
+> position startpos
+> eval
+< score 0
+> bench 1
+< Nodes searched: [0-9]+
+> go perft 2
+< Nodes searched: 400
+)"},
+};
+
+// Cases that end the engine themselves, without the final probe: it must exit cleanly.
+struct EndingCase {
+    const char* name;
+    const char* script;
+};
+
+const EndingCase ENDING_CASES[] = {
+    // Only a first "uci" starts UCI mode: an xboard interface may probe with a late one.
+    {"lateUciIsUnknownToXboard", R"(
+> xboard
+> uci
+< Error \(unknown command\): uci
+> perft 1
+< Nodes searched: 20
+> quit
+)"},
+    {"quitDuringSearch", R"(
+> position fen )" ITALIAN_WHITE R"(
+> setoption name OwnBook value false
+> go infinite
+< )" DEEP_INFO R"(
+> quit
+)"},
+    {"endOfInputDuringSearch", R"(
+> position fen )" ITALIAN_WHITE R"(
+> setoption name OwnBook value false
+> go infinite
+< )" DEEP_INFO R"(
+|
+)"},
+};
+
+// Runs script lines against the engine; false (with the reason in failure) at the
+// first awaited line that does not come or a forbidden line that does.
+bool followScript(EngineProcess& engine, const char* script, std::string& failure) {
+    std::vector<std::regex> forbidden;
+    std::istringstream lines(script);
+    std::string step;
+    while (std::getline(lines, step)) {
+        if (step.empty()) continue;
+        const char op = step[0];
+        const std::string text = step.size() > 2 ? step.substr(2) : "";
+        if (op == '>') {
+            engine.send(text);
+        } else if (op == '|') {
+            engine.closeInput();
+        } else if (op == '!') {
+            forbidden.emplace_back(text);
+        } else if (op == '<' || op == '~') {
+            std::string forbiddenLine;
+            if (!engine.expect(std::regex(text), op == '~' ? PROMPT_SECONDS : WAIT_SECONDS, forbidden, forbiddenLine)) {
+                failure = "awaited: " + text;
+                return false;
+            }
+            if (!forbiddenLine.empty()) {
+                failure = "unexpected: " + forbiddenLine;
+                return false;
+            }
+            forbidden.clear();
+        }
+    }
+    return true;
+}
+
+// The engine started in UCI mode in a fresh folder with its attack files.
+bool startUci(EngineProcess& engine) {
+    std::string unused;
+    engine.send("uci");
+    return engine.expect(std::regex("uciok"), WAIT_SECONDS, {}, unused);
+}
+
+class UciConversationTest : public ::testing::TestWithParam<UciCase> {};
+TEST_P(UciConversationTest, followsScript) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.copyAttackFiles();
+    EngineProcess engine(TAMARIND_BINARY, dir.path());
+    ASSERT_TRUE(engine.running()) << "cannot start " << TAMARIND_BINARY;
+    ASSERT_TRUE(startUci(engine)) << engine.transcript();
+    std::string failure;
+    ASSERT_TRUE(followScript(engine, GetParam().script, failure)) << failure << "\n" << engine.transcript();
+    ASSERT_TRUE(followScript(engine, "> isready\n< readyok\n", failure)) << failure << "\n" << engine.transcript();
+    engine.send("quit");
+    EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
+}
+INSTANTIATE_TEST_SUITE_P(Engine, UciConversationTest, ::testing::ValuesIn(CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+class UciEndingTest : public ::testing::TestWithParam<EndingCase> {};
+TEST_P(UciEndingTest, exitsCleanly) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.copyAttackFiles();
+    EngineProcess engine(TAMARIND_BINARY, dir.path());
+    ASSERT_TRUE(engine.running()) << "cannot start " << TAMARIND_BINARY;
+    // The xboard cases begin with their own first command.
+    if (std::string(GetParam().name).find("Xboard") == std::string::npos) {
+        ASSERT_TRUE(startUci(engine)) << engine.transcript();
+    }
+    std::string failure;
+    ASSERT_TRUE(followScript(engine, GetParam().script, failure)) << failure << "\n" << engine.transcript();
+    EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
+}
+INSTANTIATE_TEST_SUITE_P(Engine, UciEndingTest, ::testing::ValuesIn(ENDING_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
