@@ -63,6 +63,10 @@ enum CommandCode : int {
     CMD_AGGRESSIVE = 45,
     CMD_EVAL = 46,
     CMD_PERFT = 47,
+    CMD_HELP = 48,
+    CMD_SHOW = 49,  // "d"
+    CMD_SHOW_WORD = 50,  // "show"
+    CMD_SHOW_BOARD = 51,  // "board"
 };
 
 constexpr std::int32_t MISSING_INTEGER = INT32_MIN;
