@@ -163,13 +163,34 @@ Bitboard forwardRay(bool white, int row, int file) {
 
 }  // namespace
 
-AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256]) {
-    char path[4096];
-    if (attackFileDirectory[0] != '\0') {
-        std::snprintf(path, sizeof path, "%s/%s", attackFileDirectory, name);
-    } else {
-        std::snprintf(path, sizeof path, "%s", name);
+namespace {
+
+constexpr int ATTACK_PATH_SIZE = 4096;
+
+// The file's path in folder; false when it does not fit, so that a cut path never
+// names another file.
+bool attackFilePath(const char* folder, const char* name, char (&path)[ATTACK_PATH_SIZE]) {
+    const int length = folder[0] != '\0' ? std::snprintf(path, sizeof path, "%s/%s", folder, name)
+                                          : std::snprintf(path, sizeof path, "%s", name);
+    return length >= 0 && length < ATTACK_PATH_SIZE;
+}
+
+}  // namespace
+
+const char* firstMissingAttackFile(const char* folder) {
+    for (const char* name : ATTACK_FILE_NAMES) {
+        char path[ATTACK_PATH_SIZE];
+        if (!attackFilePath(folder, name, path)) return name;
+        std::FILE* file = std::fopen(path, "rb");
+        if (file == nullptr) return name;
+        std::fclose(file);
     }
+    return nullptr;
+}
+
+AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256]) {
+    char path[ATTACK_PATH_SIZE];
+    if (!attackFilePath(attackFileDirectory, name, path)) return AttackFileLoad::missing;
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return AttackFileLoad::missing;
     // Records are little-endian on disk whatever the host order.
@@ -181,11 +202,13 @@ AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256]) {
         table[records / 256][records % 256] = value;
         ++records;
     }
+    const bool moreBytes = records == ATTACK_TABLE_RECORDS && std::fgetc(file) != EOF;
     std::fclose(file);
-    return records < ATTACK_TABLE_RECORDS ? AttackFileLoad::tooShort : AttackFileLoad::loaded;
+    if (records < ATTACK_TABLE_RECORDS) return AttackFileLoad::tooShort;
+    return moreBytes ? AttackFileLoad::tooLong : AttackFileLoad::loaded;
 }
 
-AttackFileLoad buildTables(int* shortFiles) {
+AttackFileLoad buildTables(const char** badFile) {
     initSideRecords();
     std::memset(rankAttacks, 0, sizeof rankAttacks);
     std::memset(fileAttacks, 0, sizeof fileAttacks);
@@ -195,30 +218,29 @@ AttackFileLoad buildTables(int* shortFiles) {
         const char* name;
         Bitboard (*table)[256];
     };
-    const FileTable files[4] = {
-        {"AFRH", rankAttacks}, {"AFRV", fileAttacks}, {"AFBRU", diagAttacks}, {"AFBRD", antiDiagAttacks}};
-    AttackFileLoad result = AttackFileLoad::loaded;
+    const FileTable files[ATTACK_FILE_COUNT] = {{ATTACK_FILE_NAMES[0], rankAttacks},
+                                                {ATTACK_FILE_NAMES[1], fileAttacks},
+                                                {ATTACK_FILE_NAMES[2], diagAttacks},
+                                                {ATTACK_FILE_NAMES[3], antiDiagAttacks}};
+    // A table with holes would let the engine play on with wrong moves: any file
+    // that is not exactly right ends the build here.
     for (const FileTable& f : files) {
         const AttackFileLoad load = loadAttackFile(f.name, f.table);
-        if (load == AttackFileLoad::missing) return load;
-        if (load == AttackFileLoad::tooShort) {
-            result = load;
-            if (shortFiles != nullptr) ++*shortFiles;
-        }
+        if (load == AttackFileLoad::loaded) continue;
+        if (badFile != nullptr) *badFile = f.name;
+        return load;
     }
     buildLeapersAndRays();
     buildLineTables();
     drawKeys();
-    return result;
+    return AttackFileLoad::loaded;
 }
 
 InitReport init() {
     InitReport report;
     initSquareMasks();
-    if (buildTables(&report.shortAttackFiles) == AttackFileLoad::missing) {
-        report.missingAttackFile = true;
-        return report;
-    }
+    report.attackFileLoad = buildTables(&report.badAttackFile);
+    if (report.attackFileLoad != AttackFileLoad::loaded) return report;
     buildPawnTables();
     return report;
 }

@@ -40,21 +40,31 @@ extern Bitboard whiteRearPawnTables[8][64], blackRearPawnTables[8][64];
 extern std::uint64_t whiteSquareKeys[7][64], blackSquareKeys[7][64];
 extern int whitePieceSquareTables[7][64], blackPieceSquareTables[7][64];
 
-// Where the attack-table files are looked for; "" means the working directory.
-// Tests point it at the build folder.
+// The folder the attack-table files are read from; "" means the working directory.
+// The start-up chooses it (see attackFilesIn); tests point it at the build folder.
 extern const char* attackFileDirectory;
 
-enum class AttackFileLoad { loaded, tooShort, missing };
+constexpr int ATTACK_FILE_COUNT = 4;
+constexpr const char* ATTACK_FILE_NAMES[ATTACK_FILE_COUNT] = {"AFRH", "AFRV", "AFBRU", "AFBRD"};
+constexpr long ATTACK_FILE_BYTES = 8L * ATTACK_TABLE_RECORDS;
+
+enum class AttackFileLoad { loaded, tooShort, missing, tooLong };
+
+// The first of the four attack-table files that cannot be opened for reading in
+// folder ("" is the working directory), nullptr when all four can. A folder too long
+// to name a file in counts as holding none.
+const char* firstMissingAttackFile(const char* folder);
 
 // Side records at their start-up values, attack files loaded, every computed table
-// and the hash keys drawn. Stops at the first missing attack file (missing); the
-// count of short files goes to shortFiles. Prints nothing.
-AttackFileLoad buildTables(int* shortFiles = nullptr);
+// and the hash keys drawn. Stops at the first attack file that is missing, short or
+// over-long and returns how it failed, its name in badFile. Prints nothing.
+AttackFileLoad buildTables(const char** badFile = nullptr);
 // Development and pawn-structure tables. (The start-up sets the evaluation's
 // aggressiveness to 128 right after this step.)
 void buildPawnTables();
-// Reads up to 16384 little-endian 64-bit records: loaded, tooShort (fewer records;
-// those read are kept) or missing (cannot be opened). Prints nothing.
+// Reads 16384 little-endian 64-bit records: loaded, tooShort (fewer records; those
+// read are kept), tooLong (bytes follow the last record: not a file we wrote) or
+// missing (cannot be opened). Prints nothing.
 AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256]);
 
 inline Bitboard rookAttacksFrom(Square s) {

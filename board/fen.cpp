@@ -4,6 +4,7 @@
 #include "board/fen.h"
 
 #include <cctype>
+#include <cstdint>
 #include <initializer_list>
 #include <cstdio>
 
@@ -150,6 +151,65 @@ void readFen(const char* text) {
     readCastling(in);
     readEnPassant(in);
     // The half-move clock, the move number and anything after them are ignored.
+}
+
+namespace {
+
+// Unmoved king and rook of one colour on their home squares.
+bool castlingRight(std::uint32_t colour, Square kingHome, Square rookHome) {
+    return board::board[kingHome] == (KING | colour) && moveCount[kingHome] == 0 &&
+           board::board[rookHome] == (ROOK | colour) && moveCount[rookHome] == 0;
+}
+
+}  // namespace
+
+void positionToFen(char* out) {
+    int n = 0;
+    for (int row = 0; row < 8; ++row) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            const std::uint32_t piece = board::board[row * 8 + file];
+            const int kind = static_cast<int>(piece & KIND_MASK);
+            if (kind < PAWN || kind > KING) {
+                ++empty;
+                continue;
+            }
+            if (empty > 0) out[n++] = static_cast<char>('0' + empty);
+            empty = 0;
+            const char letter = " PNBRQK"[kind];
+            out[n++] = (piece & COLOUR_BLACK) != 0 ? static_cast<char>(letter - 'A' + 'a') : letter;
+        }
+        if (empty > 0) out[n++] = static_cast<char>('0' + empty);
+        if (row < 7) out[n++] = '/';
+    }
+    out[n++] = ' ';
+    out[n++] = sideToMove == &blackSide ? 'b' : 'w';
+    out[n++] = ' ';
+    const int castlingStart = n;
+    if (castlingRight(COLOUR_WHITE, 60, 63)) out[n++] = 'K';
+    if (castlingRight(COLOUR_WHITE, 60, 56)) out[n++] = 'Q';
+    if (castlingRight(COLOUR_BLACK, 4, 7)) out[n++] = 'k';
+    if (castlingRight(COLOUR_BLACK, 4, 0)) out[n++] = 'q';
+    if (n == castlingStart) out[n++] = '-';
+    out[n++] = ' ';
+    const Square ep = epSquare[ply];
+    if (ep >= 0 && ep < 64) {
+        out[n++] = static_cast<char>('a' + ep % 8);
+        out[n++] = static_cast<char>('0' + 8 - ep / 8);
+    } else {
+        out[n++] = '-';
+    }
+    // Plies since the last pawn move or capture, and moves since the set-up.
+    int quietPlies = 0;
+    for (int p = ply - 1; p >= 1; --p) {
+        const Move m = moveHistory[p];
+        if (movePiece(m) == PAWN || moveCaptured(m) != 0) break;
+        ++quietPlies;
+    }
+    const int plies = ply > 1 ? ply - 1 : 0;
+    const bool blackStarted = (sideToMove == &blackSide) != (plies % 2 == 1);
+    const int moveNumber = 1 + (plies + (blackStarted ? 1 : 0)) / 2;
+    std::snprintf(out + n, static_cast<std::size_t>(FEN_TEXT_SIZE - n), " %i %i", quietPlies, moveNumber);
 }
 
 }  // namespace board

@@ -1,7 +1,16 @@
-// Position set-up from FEN text.
+// Position set-up from FEN text, and the FEN text of the current position.
 #pragma once
 
 namespace board {
+
+// Room for the longest FEN positionToFen writes, terminating zero included.
+constexpr int FEN_TEXT_SIZE = 100;
+
+// The current position as FEN. Castling rights are those the move generator would
+// grant (king and rook on their home squares, neither moved); the en passant field
+// is the recorded target; the half-move clock and the move number count the moves of
+// the game record, which starts again at every set-up. out holds FEN_TEXT_SIZE bytes.
+void positionToFen(char* out);
 
 // Sets the position from the text; errors are printed ("error: wrong FEN in %s").
 void readFen(const char* text);

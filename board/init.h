@@ -5,17 +5,22 @@
 // No init prints or exits: the caller reads the report, prints and decides.
 #pragma once
 
+#include "board/attackTables.h"
+
 namespace board {
 
 struct InitReport {
-    int shortAttackFiles = 0;        // each one a "file error." line; start-up goes on
-    bool missingAttackFile = false;  // a "file error." line; start-up cannot go on
-    bool outOfMemory = false;        // the transposition table could not be allocated
-    bool ok() const { return !missingAttackFile && !outOfMemory; }
+    // Anything but loaded: the attack file named badAttackFile is missing, short or
+    // over-long, and start-up cannot go on.
+    AttackFileLoad attackFileLoad = AttackFileLoad::loaded;
+    const char* badAttackFile = nullptr;
+    bool outOfMemory = false;  // the transposition table could not be allocated
+    bool ok() const { return attackFileLoad == AttackFileLoad::loaded && !outOfMemory; }
 };
 
 // Square masks, side records at their start-up values, the attack-table files,
-// every computed table and the hash keys. Stops at the first missing attack file.
+// every computed table and the hash keys. Stops at the first attack file that is
+// not exactly right.
 InitReport init();
 
 }  // namespace board

@@ -21,8 +21,10 @@
 #include "movegen/legalMoves.h"
 #include "movegen/moveList.h"
 #include "movegen/perft.h"
+#include "movegen/san.h"
 #include "protocol/commandReader.h"
 #include "protocol/console.h"
+#include "protocol/consoleCommands.h"
 #include "protocol/output.h"
 #include "protocol/searchInput.h"
 #include "protocol/settings.h"
@@ -153,23 +155,75 @@ bool playParsedMove(Move parsed) {
     return true;
 }
 
+// A line typed by a person at a terminal (not read from a command file): the
+// comforts of the console apply to it, and never to what an interface sends.
+bool typedByPerson() { return commandFile == nullptr && inputIsTerminal(); }
+
+// Drops the blanks around the line, so that "e2e4 " reads as the move it is.
+void trimLineBuffer() {
+    const char* start = lineBuffer;
+    while (*start == ' ' || *start == '\t') ++start;
+    std::size_t length = std::strlen(start);
+    while (length > 0 && (start[length - 1] == ' ' || start[length - 1] == '\t' || start[length - 1] == '\r')) --length;
+    std::memmove(lineBuffer, start, length);
+    lineBuffer[length] = '\0';
+}
+
+// Text that a person meant as a move in standard algebraic notation: only the
+// notation's characters, and a rank digit or castling. Anything else stays an
+// unknown command.
+bool looksLikeSan(const char* text) {
+    if (std::strlen(text) > static_cast<std::size_t>(movegen::MAX_SAN_LENGTH)) return false;
+    bool rank = false;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (std::strchr("abcdefgh12345678xNBRQKOo0-=+#!?.pe", *p) == nullptr) return false;
+        if (*p >= '1' && *p <= '8') rank = true;
+    }
+    const bool castling = std::strncmp(text, "O-O", 3) == 0 || std::strncmp(text, "0-0", 3) == 0 ||
+                          std::strncmp(text, "o-o", 3) == 0;
+    return rank || castling;
+}
+
 // A line that is no command and not a placement: the opponent's move, or unknown.
 void enterMove() {
-    if (looksLikeMove() == 0) {
+    const bool person = typedByPerson();
+    if (person) trimLineBuffer();
+    const bool coordinates = looksLikeMove() != 0;
+    if (!coordinates && !(person && looksLikeSan(lineBuffer))) {
         ioHooks.printUnknownCommand();
         return;
     }
     if (game::refuseUnsearchable()) return;
-    if (!playParsedMove(ioHooks.parseMove())) return;
+    if (coordinates) {
+        if (!playParsedMove(ioHooks.parseMove())) return;
+    } else {
+        const Move m = movegen::parseSan(lineBuffer);
+        if (m == NO_MOVE) {
+            printIllegalMoveText(lineBuffer);
+            return;
+        }
+        if (!playParsedMove(m)) return;
+    }
     // In analysis mode the analysis step after the command restarts the search.
     if (game::thinkSettings.analyzeMode == 1) return;
-    if (settings.forceMode == 0 && board::sideToMove->playerType == board::PLAYER_ENGINE) engineTurn();
+    if (settings.forceMode == 0 && board::sideToMove->playerType == board::PLAYER_ENGINE) {
+        engineTurn();
+        return;
+    }
+    // No search follows to announce it: a person learns here that the game is over.
+    if (person) game::announceGameEnd();
 }
 
 // "ponder MOVE": think on the position after the opponent's expected move, then take it back.
 void ponderOnMove() {
     if (game::refuseUnsearchable()) return;
-    if (!playParsedMove(parsePonderMove())) return;
+    Move parsed = parsePonderMove();
+    if (parsed == NO_MOVE && typedByPerson()) {
+        char text[LINE_LENGTH + 1];
+        readRestOfLine(text);
+        parsed = movegen::parseSan(text);
+    }
+    if (!playParsedMove(parsed)) return;
     runThink(1);
     takeBackOneMove();
 }
@@ -576,6 +630,11 @@ constexpr CommandRow COMMAND_ROWS[] = {
     {"name", CMD_NAME, nullptr, ANYWHERE, false, true},
     {"rating", CMD_RATING, nullptr, ANYWHERE, false, true},
     {"uci", CMD_UCI, runUciSession},
+    // For a person at the console, answered the same over a pipe.
+    {"help", CMD_HELP, printHelp},
+    {"d", CMD_SHOW, printBoard},
+    {"show", CMD_SHOW_WORD, printBoard},
+    {"board", CMD_SHOW_BOARD, printBoard},
 };
 constexpr int COMMAND_ROW_COUNT = static_cast<int>(sizeof(COMMAND_ROWS) / sizeof(COMMAND_ROWS[0]));
 

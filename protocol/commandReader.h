@@ -77,6 +77,10 @@ enum CommandCode : int {
     CMD_NAME = 59,
     CMD_RATING = 60,
     CMD_UCI = 61,  // the rest of the session speaks UCI
+    CMD_HELP = 62,
+    CMD_SHOW = 63,  // "d"
+    CMD_SHOW_WORD = 64,  // "show"
+    CMD_SHOW_BOARD = 65,  // "board"
 };
 
 constexpr std::int32_t MISSING_INTEGER = INT32_MIN;

@@ -21,6 +21,7 @@ char inputBuffer[INPUT_BUFFER_SIZE];
 int inputStart = 0;  // first unread byte
 int inputEnd = 0;    // one past the last buffered byte
 bool inputEnded = false;
+bool inputTerminal = false;
 
 // Set by readInputFromMemory: the bytes not yet moved into inputBuffer.
 bool inputInMemory = false;
@@ -115,8 +116,11 @@ bool consoleLineReady() {
 
 void setUpConsole() {
     // Keys pressed before the engine was ready are not meant as commands.
-    if (isatty(0)) tcflush(0, TCIFLUSH);
+    inputTerminal = isatty(0) != 0;
+    if (inputTerminal) tcflush(0, TCIFLUSH);
 }
+
+bool inputIsTerminal() { return inputTerminal && !inputInMemory; }
 
 int readInputChar() {
     if (!fillInputBuffer()) return -1;

@@ -9,6 +9,11 @@ namespace protocol {
 // Start-up: an interactive terminal as standard input has its pending input dropped.
 void setUpConsole();
 
+// True when standard input is an interactive terminal (tested once, at start-up):
+// a person is typing, and the comforts meant for a person apply. Never true while
+// the input comes from memory.
+bool inputIsTerminal();
+
 // The next byte of standard input, waiting for it when none is buffered; -1 once the
 // input has ended (or cannot be read any more).
 int readInputChar();

@@ -106,6 +106,8 @@ void printIllegalMove(board::Move move) {
     std::printf("Illegal move: %s\n", text);
 }
 
+void printIllegalMoveText(const char* text) { std::printf("Illegal move: %s\n", text); }
+
 void printUnknownCommand() { std::printf("Error (unknown command): %s\n", lineBuffer); }
 
 }  // namespace protocol

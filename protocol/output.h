@@ -20,6 +20,8 @@ void moveToCoordinates(board::Move move, char* out);
 void printMove(board::Move move);
 // "Illegal move: " and the long form of the parsed move.
 void printIllegalMove(board::Move move);
+// "Illegal move: " and the move as it was typed, for text that names no legal move.
+void printIllegalMoveText(const char* text);
 // "Error (unknown command): " and the whole command line.
 void printUnknownCommand();
 // search::hooks.printThinking and .printResultLine in the engine.

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "board/random.h"
 #include "game/bench.h"
 #include "game/book.h"
@@ -12,6 +14,7 @@
 #include "protocol/commandLoop.h"
 #include "protocol/commandReader.h"
 #include "protocol/console.h"
+#include "protocol/dataFolder.h"
 #include "protocol/settings.h"
 #include "protocol/output.h"
 #include "protocol/searchInput.h"
@@ -23,6 +26,48 @@ namespace protocol {
 namespace {
 
 constexpr std::uint32_t BENCH_SEED = 20261215u;
+
+// Kept for the whole run: board::attackFileDirectory points into it.
+DataFolders dataFolders;
+
+// "file error." as the engine always said it, then what a person needs to mend it.
+[[noreturn]] void exitAttackFileError(const board::InitReport& report) {
+    std::fputs("file error.\n", stdout);
+    // The working directory by its name: the message may be read far from where it ran.
+    char workingDirectory[DATA_PATH_SIZE] = ".";
+    const char* folder = board::attackFileDirectory;
+    if (folder[0] == '\0') folder = getcwd(workingDirectory, sizeof workingDirectory) != nullptr ? workingDirectory : ".";
+    const char* separator = "/";
+    switch (report.attackFileLoad) {
+        case board::AttackFileLoad::tooShort:
+            std::printf("attack-table file %s%s%s is too short: it must hold %li bytes.\n", folder, separator,
+                        report.badAttackFile, board::ATTACK_FILE_BYTES);
+            break;
+        case board::AttackFileLoad::tooLong:
+            std::printf("attack-table file %s%s%s is too long: it must hold %li bytes.\n", folder, separator,
+                        report.badAttackFile, board::ATTACK_FILE_BYTES);
+            break;
+        case board::AttackFileLoad::missing:
+        case board::AttackFileLoad::loaded:
+            std::printf("attack-table file %s%s%s cannot be read.\n", folder, separator, report.badAttackFile);
+            break;
+    }
+    std::exit(-1);
+}
+
+// Points the board layer at the first folder holding all four attack-table files,
+// or ends the engine naming the file it missed and every folder it tried.
+void chooseAttackFileFolder() {
+    findDataFolder(dataFolders);
+    if (dataFolders.chosen < 0) {
+        std::fputs("file error.\n", stdout);
+        std::printf("missing attack-table file %s; looked in: ", dataFolders.missingFile);
+        printFoldersTried(dataFolders);
+        std::fputs("\n", stdout);
+        std::exit(-1);
+    }
+    board::attackFileDirectory = chosenDataFolder(dataFolders);
+}
 
 }  // namespace
 
@@ -40,12 +85,9 @@ void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
         board::seedRandomWith(seedValue);
     else
         board::seedRandom();
+    chooseAttackFileFolder();
     const board::InitReport report = search::init();  // board, movegen, eval, search
-    for (int i = 0; i < report.shortAttackFiles; ++i) std::fputs("file error.\n", stdout);
-    if (report.missingAttackFile) {
-        std::fputs("file error.\n", stdout);
-        std::exit(-1);
-    }
+    if (report.attackFileLoad != board::AttackFileLoad::loaded) exitAttackFileError(report);
     if (report.outOfMemory) exitOutOfMemory();
     installSearchHooks();
     setUpConsole();
@@ -76,6 +118,30 @@ int runEngine() {
     commandFile = std::fopen(STARTUP_FILE_NAME, "r");
     return commandLoop();
 }
+
+void printUsage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: tamarind [--help | --version | bench [DEPTH]]\n"
+                 "\n"
+                 "Without arguments the engine reads commands on standard input: moves such as\n"
+                 "e2e4 or (at a terminal) Nf3, and the commands that \"help\" lists. It speaks\n"
+                 "the xboard protocol to graphical interfaces.\n"
+                 "\n"
+                 "  --help         print this text and exit\n"
+                 "  --version      print the version and exit\n"
+                 "  bench [DEPTH]  search a fixed set of positions (depth %i by default) and\n"
+                 "                 print the node count, which identifies the engine's play\n"
+                 "\n",
+                 game::BENCH_DEFAULT_DEPTH);
+    std::fputs("The attack-table files AFRH, AFRV, AFBRU and AFBRD are read from the first\n"
+               "folder that holds all four, tried in this order:\n", out);
+    printDataSearchOrder(out);
+    std::fprintf(out,
+                 "A file %s in the working directory is read as commands before standard input.\n",
+                 STARTUP_FILE_NAME);
+}
+
+void printVersion() { std::printf("Tamarind %s\n", TAMARIND_VERSION); }
 
 int runBenchCommand(const char* depthText) {
     initialiseEngine(true, BENCH_SEED);

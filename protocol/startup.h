@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 namespace protocol {
 
@@ -26,6 +27,12 @@ void reportOutOfMemory();
 // The whole engine: start-up from the clock's seed, the start-up command file when
 // it exists, then the command loop. Returns the exit status.
 int runEngine();
+
+// The text of --help: the flags, bench, where the data and the start-up file are
+// looked for. Also what an unknown flag gets, on standard error.
+void printUsage(std::FILE* out);
+// "Tamarind VERSION" for --version.
+void printVersion();
 
 // "tamarind bench [depth]": start-up with a fixed seed, then the bench alone (no
 // command file, no command loop). depthText may be nullptr. Returns the exit status.

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -22,7 +25,7 @@ namespace {
 using protocolTest::EngineProcess;
 using protocolTest::TempDir;
 
-enum class AttackFiles { ALL, ONE_MISSING, ONE_SHORT };
+enum class AttackFiles { ALL, ONE_MISSING, ONE_EMPTY, ONE_SHORT, ONE_LONG };
 enum class Ending { QUIT, END_OF_INPUT, EXITS_ALONE };
 
 struct WorkFile {
@@ -49,6 +52,7 @@ constexpr double PROMPT_SECONDS = 1.0;
 #define BACK_RANK_MATE "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1"
 
 const ConversationCase CASES[] = {
+    // What a person may type at a terminal keeps its old reply over a pipe.
     {"unknownCommandText", R"(
 > Go
 < Error \(unknown command\): Go
@@ -56,6 +60,17 @@ const ConversationCase CASES[] = {
 < Error \(unknown command\): e2e4 
 > O-O
 < Error \(unknown command\): O-O
+> Nf3
+< Error \(unknown command\): Nf3
+>  e2e4
+< Error \(unknown command\):  e2e4
+)"},
+    {"pipedMateInForceModeIsNotAnnounced", R"(
+> fen 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1
+> a1a8
+! 1-0.*
+> perft 1
+< Nodes searched: 0
 )"},
     {"missingArgument", R"(
 > level 40
@@ -88,16 +103,54 @@ const ConversationCase CASES[] = {
 < Nodes searched: 20
 )",
      Ending::END_OF_INPUT},
+    // The engine runs from a copy in the work folder, so that its own folder lacks
+    // the file too; every folder tried is named.
     {"missingAttackFile", R"(
 < file error\.
+< missing attack-table file AFRV; looked in: .* \(working directory\), .* \(the engine's folder\), .*
 )",
      Ending::EXITS_ALONE, 255, AttackFiles::ONE_MISSING},
+    // A table file that is not exactly one table is as fatal as a missing one: the
+    // engine would otherwise play on with wrong moves.
+    {"emptyAttackFile", R"(
+< file error\.
+< attack-table file .*/AFRH is too short: it must hold 131072 bytes\.
+)",
+     Ending::EXITS_ALONE, 255, AttackFiles::ONE_EMPTY},
     {"shortAttackFile", R"(
 < file error\.
-> Go
-< Error \(unknown command\): Go
+< attack-table file .*/AFBRD is too short: it must hold 131072 bytes\.
 )",
-     Ending::QUIT, 0, AttackFiles::ONE_SHORT},
+     Ending::EXITS_ALONE, 255, AttackFiles::ONE_SHORT},
+    {"overlongAttackFile", R"(
+< file error\.
+< attack-table file .*/AFRV is too long: it must hold 131072 bytes\.
+)",
+     Ending::EXITS_ALONE, 255, AttackFiles::ONE_LONG},
+    // The console's own commands answer over a pipe too.
+    {"help", R"(
+> help
+< Moves: .*
+< Game: .*new.*force.*
+< Engine: .*brain N.*default 12 = 64 MiB.*
+)"},
+    {"showBoard", R"(
+> force
+> e2e4
+> d
+<    a b c d e f g h
+<  8 r n b q k b n r  8
+<  4 \. \. \. \. P \. \. \.  4
+< Black to move, castling KQkq
+< FEN: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1
+> fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1
+> e1e2
+> a8b8
+> show
+< FEN: 1r2k2r/8/8/8/8/8/4K3/R6R w k - 2 2
+> board
+< White to move, castling k
+)"},
     {"forceModeMoves", R"(
 > force
 > e2e4
@@ -443,7 +496,13 @@ TEST(SetboardTest, setsUpValidPositionsAndRefusesOthers) {
 void prepareDirectory(const TempDir& dir, const ConversationCase& c) {
     dir.copyAttackFiles();
     if (c.attackFiles == AttackFiles::ONE_MISSING) std::remove((dir.path() + "/AFRV").c_str());
-    if (c.attackFiles == AttackFiles::ONE_SHORT) dir.write("AFRH", std::string(800, '\0'));
+    if (c.attackFiles == AttackFiles::ONE_EMPTY) dir.write("AFRH", "");
+    if (c.attackFiles == AttackFiles::ONE_SHORT) dir.write("AFBRD", std::string(131064, '\0'));
+    if (c.attackFiles == AttackFiles::ONE_LONG) {
+        std::ifstream whole(std::string(ATTACK_DIR) + "/AFRV", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        dir.write("AFRV", bytes + '\0');
+    }
     for (const WorkFile& f : c.files) dir.write(f.name, f.text);
 }
 
@@ -453,7 +512,12 @@ TEST_P(ConversationTest, followsScript) {
     TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     prepareDirectory(dir, c);
-    EngineProcess engine(TAMARIND_BINARY, dir.path());
+    std::string binary = TAMARIND_BINARY;
+    if (c.attackFiles == AttackFiles::ONE_MISSING) {
+        binary = dir.path() + "/tamarind";
+        std::filesystem::copy_file(TAMARIND_BINARY, binary);
+    }
+    EngineProcess engine(binary, dir.path());
     ASSERT_TRUE(engine.running()) << "cannot start " << TAMARIND_BINARY;
 
     std::vector<std::regex> forbidden;

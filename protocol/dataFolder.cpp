@@ -1,0 +1,117 @@
+// The attack-table folder search: environment, /proc/self/exe and the installed
+// data folder compiled in by the build.
+#include "protocol/dataFolder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "board/attackTables.h"
+
+#ifndef TAMARIND_INSTALLED_DATA
+#define TAMARIND_INSTALLED_DATA "/usr/local/share/tamarind"
+#endif
+#ifndef TAMARIND_RELATIVE_DATA
+#define TAMARIND_RELATIVE_DATA "../share/tamarind"
+#endif
+
+namespace protocol {
+
+namespace {
+
+// Leaves room for "/AFBRU" after the folder.
+constexpr std::size_t LONGEST_FOLDER = DATA_PATH_SIZE - 16;
+
+void setFolder(DataFolder& folder, const char* path, const char* why) {
+    folder.why = why;
+    if (std::strlen(path) > LONGEST_FOLDER) {
+        // Never cut: a shortened path would name another folder.
+        std::snprintf(folder.path, sizeof folder.path, "%.64s...", path);
+        return;
+    }
+    std::snprintf(folder.path, sizeof folder.path, "%s", path);
+    folder.usable = true;
+}
+
+// The folder of the running executable, "" when the system does not tell it.
+void executableFolder(char (&out)[DATA_PATH_SIZE]) {
+    out[0] = '\0';
+    char target[DATA_PATH_SIZE];
+    const ssize_t length = readlink("/proc/self/exe", target, sizeof target - 1);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target - 1) return;
+    target[length] = '\0';
+    char* slash = std::strrchr(target, '/');
+    if (slash == nullptr) return;
+    *(slash == target ? slash + 1 : slash) = '\0';
+    std::snprintf(out, sizeof out, "%s", target);
+}
+
+}  // namespace
+
+void findDataFolder(DataFolders& result) {
+    result = DataFolders{};
+    DataFolder* f = result.folders;
+    setFolder(f[0], "", "working directory");
+
+    const char* fromEnvironment = std::getenv(DATA_FOLDER_VARIABLE);
+    if (fromEnvironment != nullptr && fromEnvironment[0] != '\0') setFolder(f[1], fromEnvironment, DATA_FOLDER_VARIABLE);
+
+    char exeFolder[DATA_PATH_SIZE];
+    executableFolder(exeFolder);
+    if (exeFolder[0] != '\0') {
+        setFolder(f[2], exeFolder, "the engine's folder");
+        char beside[DATA_PATH_SIZE];
+        const int length = std::snprintf(beside, sizeof beside, "%s/%s", exeFolder, TAMARIND_RELATIVE_DATA);
+        if (length > 0 && length < DATA_PATH_SIZE) setFolder(f[3], beside, "beside the engine");
+    }
+    setFolder(f[4], TAMARIND_INSTALLED_DATA, "installed");
+
+    for (int i = 0; i < DATA_FOLDER_COUNT; ++i) {
+        if (f[i].usable && board::firstMissingAttackFile(f[i].path) == nullptr) {
+            result.chosen = i;
+            return;
+        }
+    }
+    // Name the file that no folder has; when each is somewhere but no folder has all
+    // four, the first one the working directory lacks.
+    for (const char* name : board::ATTACK_FILE_NAMES) {
+        bool anywhere = false;
+        for (const DataFolder& folder : result.folders) {
+            if (!folder.usable) continue;
+            char path[DATA_PATH_SIZE + 8];
+            std::snprintf(path, sizeof path, "%s%s%s", folder.path, folder.path[0] != '\0' ? "/" : "", name);
+            if (access(path, R_OK) == 0) anywhere = true;
+        }
+        if (!anywhere) {
+            result.missingFile = name;
+            return;
+        }
+    }
+    result.missingFile = board::firstMissingAttackFile("");
+}
+
+const char* chosenDataFolder(const DataFolders& result) {
+    return result.chosen < 0 ? "" : result.folders[result.chosen].path;
+}
+
+void printFoldersTried(const DataFolders& result) {
+    char workingDirectory[DATA_PATH_SIZE];
+    if (getcwd(workingDirectory, sizeof workingDirectory) == nullptr) std::strcpy(workingDirectory, ".");
+    bool first = true;
+    for (const DataFolder& folder : result.folders) {
+        if (folder.why[0] == '\0') continue;
+        std::printf("%s%s (%s)", first ? "" : ", ", folder.path[0] != '\0' ? folder.path : workingDirectory,
+                    folder.why);
+        first = false;
+    }
+}
+
+void printDataSearchOrder(std::FILE* out) {
+    std::fprintf(out, "  the working directory, $%s, the engine's own folder,\n"
+                "  %s beside it, %s\n",
+                DATA_FOLDER_VARIABLE, TAMARIND_RELATIVE_DATA, TAMARIND_INSTALLED_DATA);
+}
+
+}  // namespace protocol
