@@ -12,6 +12,7 @@
 #include "harness.h"
 #include "protocol/commandLoop.h"
 #include "protocol/commandReader.h"
+#include "search/timeControl.h"
 
 namespace {
 

@@ -34,7 +34,8 @@ bool started = false;
 void startEngine() {
     if (started) return;
     started = true;
-    board::attackFileDirectory = ATTACK_DIR;
+    // The engine looks for its attack-table files itself; the build folder holds them.
+    setenv("TAMARIND_DATA_DIR", ATTACK_DIR, 1);
     protocol::initialiseEngine(true, FUZZ_SEED);
     // The engine ignores interrupts from its interface's terminal; a fuzzing run must
     // still stop on Ctrl-C and write its summary.
