@@ -22,6 +22,7 @@
 #include "movegen/perft.h"
 #include "protocol/commandLoop.h"
 #include "protocol/commandReader.h"
+#include "protocol/consoleCommands.h"
 #include "protocol/console.h"
 #include "protocol/settings.h"
 #include "protocol/startup.h"
@@ -720,6 +721,8 @@ bool handleLine(const char* line) {
         // No search runs: nothing to stop (a late stop after a finished search).
     } else if (std::strcmp(word, "eval") == 0) {
         if (!refuseUnsearchableHere()) commandRowOfCode(CMD_EVAL)->handler();
+    } else if (std::strcmp(word, "d") == 0) {
+        printBoard();
     } else if (std::strcmp(word, "bench") == 0) {
         std::int32_t depth = game::BENCH_DEFAULT_DEPTH;
         if (nextWord(p, word) && (!scanInteger(word, depth, nullptr) || depth < 1 || depth > 32)) {

@@ -230,6 +230,9 @@ const UciCase CASES[] = {
 < Nodes searched: [0-9]+
 > go perft 2
 < Nodes searched: 400
+> position startpos moves e2e4
+> d
+< FEN: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1
 )"},
 };
 
