@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "eval/evalTables.h"
 #include "eval/init.h"
+#include "movegen/attacks.h"
 #include "movegen/init.h"
 
 namespace eval {
@@ -67,16 +68,7 @@ int kingAttackWeight(int kind, Bitboard attacks, Bitboard zone, Bitboard checks)
 }
 
 void setPawnAttacks(SideState* side) {
-    const Bitboard pawns = side->pieceSet[board::PAWN];
-    // A shift by 8 changes the rank, by 1 the file (left = towards file a).
-    if (side->colourBit == board::COLOUR_WHITE) {
-        side->pawnAttacksWest = (pawns & board::NOT_FILE_A) << 9;
-        side->pawnAttacksEast = (pawns & board::NOT_FILE_H) << 7;
-    } else {
-        side->pawnAttacksWest = (pawns & board::NOT_FILE_A) >> 7;
-        side->pawnAttacksEast = (pawns & board::NOT_FILE_H) >> 9;
-    }
-    side->pawnAttacks = side->pawnAttacksWest | side->pawnAttacksEast;
+    movegen::setPawnAttacks(side);
     side->allAttacks = side->pawnAttacks;
 }
 

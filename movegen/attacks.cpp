@@ -30,15 +30,7 @@ int castlingRight(const SideState* side, Square rookHome) {
 }
 
 void computeSideAttackSets(SideState* side) {
-    const Bitboard pawns = side->pieceSet[PAWN];
-    if (side->colourBit == board::COLOUR_WHITE) {
-        side->pawnAttacksWest = (pawns & board::NOT_FILE_A) << 9;
-        side->pawnAttacksEast = (pawns & board::NOT_FILE_H) << 7;
-    } else {
-        side->pawnAttacksWest = (pawns & board::NOT_FILE_A) >> 7;
-        side->pawnAttacksEast = (pawns & board::NOT_FILE_H) >> 9;
-    }
-    side->pawnAttacks = side->pawnAttacksWest | side->pawnAttacksEast;
+    setPawnAttacks(side);
     Bitboard knights = 0, bishops = 0, rooks = 0, queens = 0;
     for (Bitboard set = side->pieceSet[KNIGHT]; set != 0; set &= set - 1)
         knights |= board::knightAttackTable[board::firstSquare(set)];

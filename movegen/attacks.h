@@ -3,6 +3,7 @@
 // off the position. Nothing here changes state but computeAttackSets.
 #pragma once
 
+#include "board/attackTables.h"
 #include "board/position.h"
 
 namespace movegen {
@@ -20,5 +21,20 @@ int canCastleLong(const SideState* side);
 // bitboards, with the values the evaluation leaves in them; nothing else is written.
 // The generators score with the opponent's sets and generateMoves tests check with them.
 void computeAttackSets();
+
+// The pawn attack sets of one side (towards file a, towards file h, both), from its
+// pawns alone; the generator and the evaluation both start their attack sets here.
+inline void setPawnAttacks(board::SideState* side) {
+    const board::Bitboard pawns = side->pieceSet[board::PAWN];
+    // A shift by 8 changes the rank, by 1 the file (west = towards file a).
+    if (side->colourBit == board::COLOUR_WHITE) {
+        side->pawnAttacksWest = (pawns & board::NOT_FILE_A) << 9;
+        side->pawnAttacksEast = (pawns & board::NOT_FILE_H) << 7;
+    } else {
+        side->pawnAttacksWest = (pawns & board::NOT_FILE_A) >> 7;
+        side->pawnAttacksEast = (pawns & board::NOT_FILE_H) >> 9;
+    }
+    side->pawnAttacks = side->pawnAttacksWest | side->pawnAttacksEast;
+}
 
 }  // namespace movegen
