@@ -18,21 +18,12 @@ using movegen::plyMoves;
 using movegen::plyScores;
 using movegen::plyTiebreaks;
 using movegenTest::findEntry;
+using movegenTest::moveText;
+using movegenTest::START;
 using movegenTest::setUpFen;
 using movegenTest::sq;
 
 namespace {
-
-constexpr const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
-std::string moveText(Move m) {
-    std::string text;
-    text += static_cast<char>('a' + (moveFrom(m) & 7));
-    text += static_cast<char>('8' - (moveFrom(m) >> 3));
-    text += static_cast<char>('a' + (moveTo(m) & 7));
-    text += static_cast<char>('8' - (moveTo(m) >> 3));
-    return text;
-}
 
 TEST(GenerateMoves, initialPositionOrderAndKeys) {
     setUpFen(START);
@@ -78,7 +69,6 @@ TEST(GenerateMoves, historyValueReplacesPieceSquareKey) {
     EXPECT_EQ(plyTiebreaks[1][findEntry(1, "g1", "f3")], 7);
     EXPECT_EQ(plyTiebreaks[1][findEntry(1, "b1", "c3")], -24958);
 }
-
 
 struct ScoreCase {
     const char* name;

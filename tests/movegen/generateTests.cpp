@@ -13,21 +13,12 @@ using movegen::plyMoves;
 using movegen::plyScores;
 using movegen::plyTiebreaks;
 using movegenTest::findEntry;
+using movegenTest::moveText;
+using movegenTest::START;
 using movegenTest::setUpFen;
 using movegenTest::sq;
 
 namespace {
-
-constexpr const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
-std::string moveText(Move m) {
-    std::string text;
-    text += static_cast<char>('a' + (moveFrom(m) & 7));
-    text += static_cast<char>('8' - (moveFrom(m) >> 3));
-    text += static_cast<char>('a' + (moveTo(m) & 7));
-    text += static_cast<char>('8' - (moveTo(m) >> 3));
-    return text;
-}
 
 TEST(GenerateCaptures, quietPromotionsInFixedOrder) {
     setUpFen("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
@@ -54,7 +45,6 @@ TEST(GenerateCaptures, blackCapturePromotionsTieOnBothKeys) {
     EXPECT_EQ(moveCaptured(plyMoves[2][first]), ROOK);
     EXPECT_EQ(findEntry(2, "g2", "g1", QUEEN), 0);  // advances come before captures
 }
-
 
 struct CastlingCase {
     const char* name;
@@ -159,7 +149,6 @@ TEST(Evasions, pawnBlocksCapturesAndEnPassantInFixedOrder) {
     EXPECT_LT(findEntry(5, "c2", "c4"), 0);
     EXPECT_LT(findEntry(5, "e2", "e3"), 0);
 }
-
 
 TEST(MissingKing, generatorsGiveNoKingMovesAndNoEvasions) {
     setUpFen("4k3/8/8/8/8/8/8/R7 w - - 0 1");

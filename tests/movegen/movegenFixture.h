@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "board/position.h"
 #include "board/fen.h"
@@ -21,6 +22,18 @@ inline void setUpFen(const char* fen) {
     board::sideToMove = &board::whiteSide;
     board::opponent = &board::blackSide;
     board::readFen(fen);
+}
+
+constexpr const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+// A move's squares as text ("e2e4"), without promotion letter.
+inline std::string moveText(board::Move m) {
+    std::string text;
+    text += static_cast<char>('a' + (board::moveFrom(m) & 7));
+    text += static_cast<char>('8' - (board::moveFrom(m) >> 3));
+    text += static_cast<char>('a' + (board::moveTo(m) & 7));
+    text += static_cast<char>('8' - (board::moveTo(m) >> 3));
+    return text;
 }
 
 // Index of the first entry of ply p's list with these squares and promotion, -1 if none.
