@@ -14,6 +14,7 @@
 #include "search/hashTable.h"
 #include "searchSupport.h"
 #include "support/addressSanitizer.h"
+#include "support/residentPages.h"
 
 namespace searchTest {
 namespace {
@@ -159,23 +160,20 @@ TEST_F(HashTableTest, clearingEmptiesBothTablesAndRestartsTheGeneration) {
     }
 }
 
-std::int64_t residentKib() {
-    std::ifstream statm("/proc/self/statm");
-    std::int64_t pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
+// What the test means: the table's own pages, asked of its mapping. The process's
+// resident total would also count the sanitizer's shadow, the allocator and, with
+// transparent huge pages always on, whatever shares a huge page with them.
 TEST_F(HashTableTest, theEngineStartsWith64MiBAndClearingItGivesItsMemoryBack) {
     ASSERT_TRUE(search::initHashTable());
     EXPECT_EQ(search::table.sizeLog, search::hashSizeLogFor(search::DEFAULT_HASH_BRAIN));
     EXPECT_EQ(search::table.mappedBytes, std::uint64_t{64} << 20);
-    const std::int64_t fresh = residentKib();
+    const auto resident = [] { return testSupport::residentBytes(search::table.white, search::table.mappedBytes); };
+    if (resident() < 0) GTEST_SKIP() << "this system does not tell which pages are resident";
+    EXPECT_EQ(resident(), 0);
     std::memset(static_cast<void*>(search::table.white), 0xA5, search::table.mappedBytes);
-    const std::int64_t written = residentKib();
-    ASSERT_GE(written - fresh, 60 * 1024);
+    ASSERT_GE(resident(), std::int64_t{60} << 20);
     search::hashClear();
-    EXPECT_LE(residentKib(), fresh + 4 * 1024);
+    EXPECT_EQ(resident(), 0);
     for (std::uint32_t i = 0; i <= search::table.mask; i += 4099) {
         ASSERT_EQ(search::table.white[i].a | search::table.white[i].b, 0u) << i;
         ASSERT_EQ(search::table.black[i].a | search::table.black[i].b, 0u) << i;
