@@ -385,7 +385,7 @@ void executeCommandFile() {
 // A size the machine cannot give leaves the table as it was, marks included: ending
 // the program here would lose the game in progress.
 void resizeTable() {
-    if (!search::setHashSize(readIntArgument())) {
+    if (!search::sizeHashTable(readIntArgument(), search::HashSizeRequest::askedFor)) {
         reportOutOfMemory();
         return;
     }
@@ -529,7 +529,8 @@ void enterUserMove() {
 }
 
 // "memory N": both tables together in at most N megabytes, as large as that allows
-// (the smallest size when even that does not fit).
+// (the smallest size when even that does not fit). A size the machine cannot give
+// keeps the table there was, as "brain" does.
 void sizeTablesToMemory() {
     const std::int32_t megabytes = readIntArgument();
     const std::uint64_t budget = megabytes > 0 ? static_cast<std::uint64_t>(megabytes) * MEGABYTE : 0;
@@ -538,14 +539,11 @@ void sizeTablesToMemory() {
         const std::uint64_t bytes = 2 * (std::uint64_t{1} << search::hashSizeLogFor(brain)) * sizeof(search::HashEntry);
         if (bytes <= budget) chosen = brain;
     }
-    // A size the machine cannot give is not fatal here: the next smaller one is tried.
-    for (int brain = chosen; brain >= 1; --brain) {
-        if (search::setHashSize(brain)) {
-            remarkGamePositions();
-            return;
-        }
+    if (!search::sizeHashTable(chosen, search::HashSizeRequest::askedFor)) {
+        reportOutOfMemory();
+        return;
     }
-    exitOutOfMemory();
+    remarkGamePositions();
 }
 
 // "playother": the engine takes the side not to move and, pondering on, thinks on

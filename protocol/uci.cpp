@@ -92,7 +92,6 @@ struct Session {
     bool debug = false;
     bool quitRequested = false;
     bool inputEnded = false;
-    int hashMb = HASH_DEFAULT_MB;
 };
 
 AppliedPosition applied;
@@ -250,18 +249,23 @@ void printHandshake() {
     std::fputs("uciok\n", stdout);
 }
 
-// The largest table that fits megabytes (both tables together); a failed allocation
-// falls back to the size before, as the engine cannot search without a table.
+// The largest table that fits megabytes (both tables together). A size the machine
+// cannot give keeps the table there was and says so: the session goes on with it.
 void setHashMegabytes(int megabytes) {
     int brain = HASH_BRAIN_OF_ONE_MB;
     for (int mb = megabytes; mb > 1; mb /= 2) ++brain;
-    if (!search::setHashSize(brain)) {
-        infoString("not enough memory for that hash size, the previous size is kept");
-        int previous = HASH_BRAIN_OF_ONE_MB;
-        for (int mb = session.hashMb; mb > 1; mb /= 2) ++previous;
-        if (!search::setHashSize(previous)) exitOutOfMemory();
-    } else {
-        session.hashMb = megabytes;
+    if (!search::sizeHashTable(brain, search::HashSizeRequest::askedFor)) {
+        const std::uint64_t kept = search::table.mappedBytes;
+        char message[128];
+        if (kept >= (std::uint64_t{1} << 20)) {
+            std::snprintf(message, sizeof message, "not enough memory for Hash %d MB, the table keeps its %llu MB",
+                          megabytes, static_cast<unsigned long long>(kept >> 20));
+        } else {
+            std::snprintf(message, sizeof message, "not enough memory for Hash %d MB, the table keeps its %llu KB",
+                          megabytes, static_cast<unsigned long long>(kept >> 10));
+        }
+        infoString(message);
+        return;
     }
     search::hashRemarkGamePositions();
 }
@@ -683,9 +687,10 @@ void startSession() {
     search::hooks.printResultLine = printNoResultLine;
     game::thinkSettings.announcesRepetition = false;
     settings.xboardMode = 1;  // the interface keeps the clocks
-    setHashMegabytes(HASH_DEFAULT_MB);
     forgetAppliedPosition();
     printHandshake();
+    // After uciok, so that a shortage of memory is told as an info line of the session.
+    setHashMegabytes(HASH_DEFAULT_MB);
 }
 
 void startNewUciGame() {

@@ -221,9 +221,20 @@ bool setHashSize(int brain) {
     const int sizeLog = hashSizeLogFor(brain);
     const std::uint64_t entries = std::uint64_t{1} << sizeLog;
     const std::uint64_t bytes = 2 * entries * sizeof(HashEntry);
+    if (table.white != nullptr && table.mappedBytes == bytes) {
+        hashClear();
+        return true;
+    }
     // The old table goes only once the new one exists: a size the machine cannot give
     // must not cost the game in progress its table.
     HashEntry* fresh = mapTables(bytes);
+    if (fresh == nullptr && table.white != nullptr && bytes < table.mappedBytes) {
+        // A smaller table needs no room beside the old one: it takes part of the room the
+        // old one gives back, as nothing else is allocated in between.
+        releaseTables();
+        fresh = mapTables(bytes);
+        assert(fresh != nullptr);
+    }
     if (fresh == nullptr) return false;
     releaseTables();
     table.white = fresh;
@@ -241,9 +252,16 @@ bool initHashTable() {
         std::atexit(releaseTables);
         releaseRegistered = true;
     }
+    return sizeHashTable(DEFAULT_HASH_BRAIN, HashSizeRequest::engineDefault);
+}
+
+bool sizeHashTable(int brain, HashSizeRequest request) {
+    if (setHashSize(brain)) return true;
+    if (request == HashSizeRequest::askedFor) return false;
     // A small machine still gets an engine: the largest table it can give.
-    for (int brain = DEFAULT_HASH_BRAIN; brain >= 1; --brain) {
-        if (setHashSize(brain)) return true;
+    const int clamped = hashSizeLogFor(brain) - 9;
+    for (int smaller = clamped - 1; smaller >= 1; --smaller) {
+        if (setHashSize(smaller)) return true;
     }
     return false;
 }

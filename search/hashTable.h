@@ -81,9 +81,21 @@ void hashClear();
 // n = brain + 9 with brain clamped to 1..18: each table has 2^n entries.
 int hashSizeLogFor(int brain);
 // Clamps brain to 1..18, then a fresh empty table of that size; its pages cost nothing
-// until the search writes them. False when it cannot be allocated: the table it had
-// stays, contents, saved records and generation included.
+// until the search writes them. A table that has the size already is emptied in place,
+// so asking again for the size one has never needs room for a second table, and a
+// smaller one takes the room of the old. False when it cannot be allocated: the table
+// it had stays, contents, saved records and generation included.
 bool setHashSize(int brain);
+// Where a size comes from. The engine's own default gives way on a machine that
+// cannot hold it; a size someone asked for is had exactly or not at all.
+enum class HashSizeRequest { engineDefault, askedFor };
+// The sizing policy of every way in (start-up, "brain", "memory", UCI's Hash): a fresh
+// empty table of brain (setHashSize). When the machine cannot give it, an engine
+// default steps down by halves (brain - 1, brain - 2 ... down to 1) and one asked for
+// keeps the table it had. False when no new table was made: for a default, not even
+// brain 1 could be had; for a size asked for, the table it had stays (and the caller
+// says so).
+bool sizeHashTable(int brain, HashSizeRequest request);
 // Marks the positions of the current game again (depth 127) and records their game
 // keys, walking back to the set-up position and forward again. The board must be the
 // result of the game record (not in the middle of editing).
@@ -91,9 +103,8 @@ void hashRemarkGamePositions();
 // Drops the saved records above the current ply that the nodes of a finished search
 // left behind, so that no later restore writes one of them back.
 void hashDropSearchSaves();
-// Start-up (search::init): DEFAULT_HASH_BRAIN, or on a machine that cannot give it the
-// largest half, quarter ... down to brain 1; release registered for exit (once). False
-// only when not even brain 1 can be allocated.
+// Start-up (search::init): sizeHashTable of DEFAULT_HASH_BRAIN as the engine's default;
+// release registered for exit (once). False only when not even brain 1 can be allocated.
 bool initHashTable();
 void recordGameKey();
 bool isRepetitionDraw();

@@ -1,8 +1,8 @@
 // The transposition table's size as the running engine holds it, read from the
 // address space of the process: the size it starts with, a start-up file's size, the
-// fallback on a machine that cannot give the default, and a "brain" size that cannot
-// be had. Both tables share one mapping, so a size change moves the address space by
-// exactly the tables' bytes.
+// fallback on a machine that cannot give the default, and a size asked for that cannot
+// be had, in xboard and in UCI. Both tables share one mapping, so a size change moves
+// the address space by exactly the tables' bytes.
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
@@ -131,5 +131,73 @@ TEST(TableFallbackTest, smallMachineStartsWithASmallerTableAndSurvivesAnImpossib
     engine.send("quit");
     EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
 }
+
+// A size someone asks for on a machine that cannot give it keeps the table there was,
+// with a message, in every protocol; a smaller size needs no room for both tables at
+// once. ROOM is the memory the machine has for the tables beyond the engine's own.
+struct LowMemoryStep {
+    const char* send;
+    const char* reply;
+    bool memoryMessage;  // the reply is the shortage message; otherwise none may come
+};
+
+struct LowMemoryCase {
+    const char* name;
+    std::int64_t roomMib;
+    std::vector<LowMemoryStep> steps;
+    std::int64_t tableMibAtEnd;
+};
+
+const LowMemoryCase LOW_MEMORY_CASES[] = {
+    {"uciKeepsTheSmallerStartTable",
+     48,
+     {{"uci", "info string not enough memory for Hash 64 MB, the table keeps its 32 MB", true},
+      {"isready", "readyok", false},
+      {"position startpos moves e2e4\ngo depth 4", "bestmove [a-h][1-8][a-h][1-8].*", false}},
+     32},
+    {"uciHashTooLargeThenSmaller",
+     80,
+     {{"uci", "uciok", false},
+      {"isready", "readyok", false},
+      {"setoption name Hash value 4096", "info string not enough memory for Hash 4096 MB, the table keeps its 64 MB",
+       true},
+      {"setoption name Hash value 32\nisready", "readyok", false},
+      {"position startpos moves e2e4\ngo depth 4", "bestmove [a-h][1-8][a-h][1-8].*", false}},
+     32},
+    {"xboardMemoryTooLargeThenSmaller",
+     80,
+     {{"xboard\nprotover 2", "feature .*done=1", false},
+      {"memory 4096", "not enough memory! reduce brain size\\.", true},
+      {"memory 48\nperft 1", "Nodes searched: 20", false},
+      {"sd 4\ngo", "move [a-h][1-8][a-h][1-8].*", false}},
+     32},
+};
+
+class LowMemoryTest : public ::testing::TestWithParam<LowMemoryCase> {};
+
+TEST_P(LowMemoryTest, aSizeThatCannotBeHadKeepsTheTableAndTheSessionGoesOn) {
+    if (testSupport::UNDER_ADDRESS_SANITIZER) GTEST_SKIP() << "AddressSanitizer cannot run under RLIMIT_AS";
+    const LowMemoryCase& c = GetParam();
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.copyAttackFiles();
+    const std::int64_t base = addressSpaceWithoutTable(dir);
+    ASSERT_GT(base, 0);
+    const std::int64_t limitKib = base + c.roomMib * KIB_PER_MIB;
+    EngineProcess engine("/bin/sh", dir.path(),
+                         {"-c", "ulimit -v " + std::to_string(limitKib) + " && exec \"$0\"", TAMARIND_BINARY});
+    ASSERT_TRUE(engine.running());
+    for (const LowMemoryStep& step : c.steps) {
+        SCOPED_TRACE(step.send);
+        exchange(engine, step.send, step.reply, step.memoryMessage ? std::vector<std::regex>{} : NO_MEMORY_MESSAGE);
+    }
+    // Rounded to the nearest MiB: the engine's own allocations may move a few KiB.
+    EXPECT_EQ((addressSpaceKib(engine.pid()) - base + KIB_PER_MIB / 2) / KIB_PER_MIB, c.tableMibAtEnd)
+        << engine.transcript();
+    engine.send("quit");
+    EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
+}
+INSTANTIATE_TEST_SUITE_P(Engine, LowMemoryTest, ::testing::ValuesIn(LOW_MEMORY_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
