@@ -2,6 +2,7 @@
 // move, for its own move as well as for pondering and analysis.
 #include "game/think.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "board/position.h"
@@ -95,7 +96,8 @@ void finishCycle(std::int64_t elapsedMs) {
     if (search::limits.ponderSearch != 0) return;
     search::chargeClock(elapsedMs);
     if (thinkSettings.statMode == 1 && elapsedMs > 0) {
-        const unsigned long long nodes = search::info.nodeCount;
+        // The 32-bit count of the described statistics line.
+        const unsigned long long nodes = static_cast<std::uint32_t>(search::info.nodeCount);
         std::printf("\nnodes searched = %llu, speed = %llunps\n", nodes,
                     nodes * 1000ULL / static_cast<unsigned long long>(elapsedMs));
     }

@@ -441,8 +441,8 @@ void endEditOrReportStatus() {
     const int left = total - search::info.rootMoveIndex - 1;
     char move[MOVE_TEXT_SIZE] = "";
     if (searchRun.running && search::info.rootMove != NO_MOVE) moveToCoordinates(search::info.rootMove, move);
-    std::printf("stat01: %lld %lu %i %i %i %s\n", static_cast<long long>(search::elapsedMs() / 10),
-                static_cast<unsigned long>(search::info.nodeCount), search::info.rootDepth, left < 0 ? 0 : left,
+    std::printf("stat01: %lld %llu %i %i %i %s\n", static_cast<long long>(search::elapsedMs() / 10),
+                static_cast<unsigned long long>(search::info.nodeCount), search::info.rootDepth, left < 0 ? 0 : left,
                 total, move);
 }
 

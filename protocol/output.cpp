@@ -112,14 +112,17 @@ void printUnknownCommand() { std::printf("Error (unknown command): %s\n", lineBu
 
 }  // namespace protocol
 
-void protocol::printThinking(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds, unsigned nodes) {
+void protocol::printThinking(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds,
+                             std::uint64_t nodes) {
     using namespace protocol;
     if (settings.postMode == 0 || game::thinkSettings.silent) return;
     char text[THINKING_TEXT_SIZE] = "";
     if (settings.noiseLevel > 3) {
-        // Centipawns and centiseconds.
-        std::snprintf(text, sizeof text, "%3i %7i %8u %12lu  ", depth, thinkingScore(score), elapsedCentiseconds,
-                      static_cast<unsigned long>(nodes));
+        // Centipawns and centiseconds. Version 1 keeps its 32-bit node field; protocol 2
+        // shows the whole count, which long analyses outgrow.
+        const std::uint64_t shownNodes = settings.protocolVersion < 2 ? static_cast<std::uint32_t>(nodes) : nodes;
+        std::snprintf(text, sizeof text, "%3i %7i %8u %12llu  ", depth, thinkingScore(score), elapsedCentiseconds,
+                      static_cast<unsigned long long>(shownNodes));
         appendLine(text, sizeof text, line);
         std::printf("%s %s\n", linePrefix(), text);
     } else if (settings.noiseLevel == 3) {

@@ -4,6 +4,8 @@
 // they follow the protocol settings and stay silent while game::thinkSettings.silent.
 #pragma once
 
+#include <cstdint>
+
 #include "board/bitboard.h"
 
 namespace protocol {
@@ -25,7 +27,7 @@ void printIllegalMoveText(const char* text);
 // "Error (unknown command): " and the whole command line.
 void printUnknownCommand();
 // search::hooks.printThinking and .printResultLine in the engine.
-void printThinking(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds, unsigned nodes);
+void printThinking(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds, std::uint64_t nodes);
 void printResultLine(int score, const board::Move* line);
 
 }  // namespace protocol

@@ -226,7 +226,7 @@ void printInfoLine(int score, int depth, const Move* line, bool withHashFull) {
 }
 
 // search::hooks.printThinking in UCI mode.
-void printUciThinking(int score, int depth, const Move* line, unsigned, unsigned) {
+void printUciThinking(int score, int depth, const Move* line, unsigned, std::uint64_t) {
     if (game::thinkSettings.silent) return;
     // The line's own depth stays where it was when a deeper iteration keeps the move.
     if (search::info.rootDepth > depth) depth = search::info.rootDepth;

@@ -78,7 +78,7 @@ int attackBonus(Move m) {
     return 0;
 }
 
-int clampedNodes(std::uint32_t nodes) { return nodes > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(nodes); }
+int clampedNodes(std::uint64_t nodes) { return nodes > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(nodes); }
 
 int updateNullMoveDepthLimit(int depth) {
     int x = info.materialCount;
@@ -237,7 +237,7 @@ int searchRoot(int alpha, int beta, int depth) {
         const Move m = plyMoves[ROOT][i];
         info.rootMoveIndex = i;
         info.rootMove = m;
-        const std::uint32_t nodesBefore = info.nodeCount;
+        const std::uint64_t nodesBefore = info.nodeCount;
         int score = searchRootMove(m, alpha, beta, depth);
         // Fail high: show it, then find out how good the move really is.
         if (score >= beta && !info.abortSearch) {

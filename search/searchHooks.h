@@ -3,6 +3,8 @@
 // defaults wait for no input and print nothing (the bench, tests without a fixture).
 #pragma once
 
+#include <cstdint>
+
 #include "board/bitboard.h"
 
 namespace search {
@@ -11,9 +13,10 @@ struct SearchHooks {
     // True when a line is waiting on the engine's input (read ahead or at the OS),
     // or when input has ended. Never consumes anything.
     bool (*inputIsWaiting)() = [] { return false; };
-    // A thinking line (only with "post"), in the form set by the noise level.
+    // A thinking line (only with "post"), in the form set by the noise level; nodes is
+    // the think cycle's whole count, which the protocol may print in its own width.
     void (*printThinking)(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds,
-                          unsigned nodes) = [](int, int, const board::Move*, unsigned, unsigned) {};
+                          std::uint64_t nodes) = [](int, int, const board::Move*, unsigned, std::uint64_t) {};
     // The line announcing a search result (noise levels 1 and 2 only).
     void (*printResultLine)(int score, const board::Move* line) = [](int, const board::Move*) {};
 };

@@ -30,9 +30,11 @@ struct PvRecord {
 
 struct SearchInfo {
     int ply = 0;                 // root = 1, at most 63
-    std::uint32_t nodeCount = 0;  // wraps like the 32-bit counter it is
-    // Counts every node that nodeCount counts, without wrapping; nobody but its reader
-    // resets it, so the bench can sum long runs exactly.
+    // The nodes of the think cycle, 64 bits wide so that an analysis of hours shows
+    // true counts (at 3.4 M nodes a second 32 bits wrap after 21 minutes).
+    std::uint64_t nodeCount = 0;
+    // Counts every node that nodeCount counts; nobody but its reader resets it, so the
+    // bench can sum long runs exactly.
     std::uint64_t totalNodes64 = 0;
     int abortSearch = 0;
     int pollCountdown = 0;

@@ -1,5 +1,6 @@
 #include "gameFixture.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "board/makeMove.h"
@@ -35,7 +36,7 @@ void startUpOnce() {
     done = true;
     // The core tables come from the test main's search::init.
     search::hooks.inputIsWaiting = [] { return false; };
-    search::hooks.printThinking = [](int, int, const board::Move*, unsigned, unsigned) {};
+    search::hooks.printThinking = [](int, int, const board::Move*, unsigned, std::uint64_t) {};
     search::hooks.printResultLine = countResultLine;
     ASSERT_TRUE(game::buildBook());
 }

@@ -1,6 +1,7 @@
 // Move texts, replies, thinking and result lines, compared character for character.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -101,6 +102,22 @@ TEST_P(LineTest, printsByNoiseLevel) {
 }
 INSTANTIATE_TEST_SUITE_P(Settings, LineTest, ::testing::ValuesIn(LINE_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A count past 2^32: protocol 2 shows it whole, version 1 its 32-bit field as it always did.
+TEST(NodeFieldTest, protocolTwoShowsCountsPastThirtyTwoBits) {
+    const board::Move noLine[] = {board::NO_MOVE};
+    settings.postMode = 1;
+    settings.noiseLevel = 4;
+    testing::internal::CaptureStdout();
+    for (int version : {1, 2}) {
+        settings.protocolVersion = version;
+        protocol::printThinking(0, 5, noLine, 7, (std::uint64_t{1} << 32) + 1234);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "   5       0        7         1234  \n"
+              "   5       0        7   4294968530  \n");
+    resetSettings();
+}
 
 // The bench silences the think cycle without touching what the protocol asked for.
 TEST(SilentOutputTest, silencesThinkingAndResultLinesAtEveryNoiseLevel) {

@@ -2,6 +2,8 @@
 // the table shortcut, fail lows and fail highs, aborts and the root ordering.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "board/makeMove.h"
 #include "movegen/exchange.h"
 #include "movegen/moveList.h"
@@ -72,6 +74,18 @@ TEST_F(RootTest, depthLimitEndsTheLoopAndEveryIterationPrintsALine) {
     ASSERT_FALSE(thinkingLines.empty());
     EXPECT_EQ(thinkingLines.back().depth, 4);
     EXPECT_EQ(thinkingLines.back().line.front(), currentPv.moves[0]);
+}
+
+// An analysis of an hour passes 2^32 nodes: the count the thinking lines get goes on.
+TEST_F(RootTest, thinkingLinesCountNodesPastThirtyTwoBits) {
+    setUpFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    search::limits.maxDepth = 3;
+    prepareRoot();
+    const std::uint64_t nearTheTop = (std::uint64_t{1} << 32) - 10;
+    search::info.nodeCount = nearTheTop;
+    search::iterativeDeepening();
+    ASSERT_FALSE(thinkingLines.empty());
+    EXPECT_GT(thinkingLines.back().nodes, std::uint64_t{1} << 32);
 }
 
 TEST_F(RootTest, exactEntryForTheRootAnswersAtOnceWithTheTablesLine) {

@@ -26,7 +26,8 @@ namespace {
 // The hooks that protocol/ fills in the engine, scripted for the tests.
 bool scriptedInputIsWaiting() { return inputWaiting; }
 
-void capturedThinking(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds, unsigned nodes) {
+void capturedThinking(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds,
+                      std::uint64_t nodes) {
     ThinkingLine printed{score, depth, {}, elapsedCentiseconds, nodes};
     for (int i = 0; i <= board::MAX_PLY && line[i] != board::NO_MOVE; ++i) printed.line.push_back(line[i]);
     thinkingLines.push_back(printed);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "board/position.h"
@@ -17,7 +18,7 @@ struct ThinkingLine {
     int depth = 0;
     std::vector<board::Move> line;
     unsigned elapsed = 0;
-    unsigned nodes = 0;
+    std::uint64_t nodes = 0;
 };
 
 // What the test hooks see and say.
