@@ -108,10 +108,16 @@ void printFoldersTried(const DataFolders& result) {
     }
 }
 
+// The order, not the built-in folder itself: an installation under another prefix, or
+// a package, finds its files beside the engine (step 4) and the built-in path is wrong.
 void printDataSearchOrder(std::FILE* out) {
-    std::fprintf(out, "  the working directory, $%s, the engine's own folder,\n"
-                "  %s beside it, %s\n",
-                DATA_FOLDER_VARIABLE, TAMARIND_RELATIVE_DATA, TAMARIND_INSTALLED_DATA);
+    std::fprintf(out,
+                 "  1. the working directory\n"
+                 "  2. the folder named by $%s, if set\n"
+                 "  3. the engine's own folder\n"
+                 "  4. %s beside it (an installation, whatever its prefix)\n"
+                 "  5. share/tamarind under the prefix the engine was built for\n",
+                 DATA_FOLDER_VARIABLE, TAMARIND_RELATIVE_DATA);
 }
 
 }  // namespace protocol

@@ -47,6 +47,18 @@ expect("--help exits 0" status EQUAL 0)
 expect("--help shows the usage and the data folders"
        out MATCHES "usage: tamarind" AND out MATCHES "--version" AND out MATCHES "TAMARIND_DATA_DIR" AND out MATCHES "Tamarind.rc")
 
+# The built-in data folder is right only for the prefix of the build, not this one nor
+# a package's: the help describes the look-up order instead of naming it.
+load_cache(${BUILD_DIR} READ_WITH_PREFIX built_ CMAKE_INSTALL_PREFIX)
+string(FIND "${out}" "${built_CMAKE_INSTALL_PREFIX}/share" builtFolderAt)
+expect("--help names the protocols, the console's clock and no built-in data folder"
+       out MATCHES "xboard protocol" AND out MATCHES "UCI" AND out MATCHES "5 minutes per side for every 60 moves"
+       AND out MATCHES "share/tamarind beside it" AND builtFolderAt EQUAL -1)
+file(READ ${prefix}/share/man/man6/tamarind.6 manual)
+string(FIND "${manual}" "${built_CMAKE_INSTALL_PREFIX}/share" builtFolderAt)
+expect("the manual page names UCI and the console's clock, and no built-in data folder"
+       manual MATCHES "UCI" AND manual MATCHES "5 minutes per side" AND builtFolderAt EQUAL -1)
+
 run_engine("" --no-such-flag)
 expect("an unknown flag exits 2" status EQUAL 2)
 expect("an unknown flag gets the usage on standard error" err MATCHES "usage: tamarind" AND NOT out MATCHES ".")
