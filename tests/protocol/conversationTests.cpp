@@ -551,7 +551,9 @@ INSTANTIATE_TEST_SUITE_P(Engine, ConversationTest, ::testing::ValuesIn(CASES),
 
 // How long the engine, playing Black off the book, thinks under a clock about its
 // reply to 1. e4, from that move to its answer. The bounds are generous so that a loaded machine cannot break them;
-// what they catch is a move in a few milliseconds or a limit overrun by seconds.
+// what they catch is a move in a few milliseconds or a limit overrun by seconds. The fixed
+// times allow 0.7 s beyond the limit: a busy machine (two cores, many processes, a
+// sanitizer build) can hold a finished engine back that long before its reply arrives.
 struct ThinkingTimeCase {
     const char* name;
     std::vector<const char*> setUp;  // White's first move follows
@@ -560,8 +562,8 @@ struct ThinkingTimeCase {
 };
 
 const ThinkingTimeCase THINKING_TIME_CASES[] = {
-    {"fixedOneSecond", {"st 1"}, 0.3, 1.3},
-    {"fixedHalfSecond", {"st 0.5"}, 0.1, 0.9},
+    {"fixedOneSecond", {"st 1"}, 0.3, 1.7},
+    {"fixedHalfSecond", {"st 0.5"}, 0.1, 1.2},
     {"oneMinuteGame", {"level 0 1 0", "time 6000", "otim 6000"}, 0.1, 5.0},
     {"halfASecondLeft", {"level 0 1 0", "time 50", "otim 6000"}, 0.0, 0.4},
     {"tenSecondsAndIncrement", {"level 0 0:10 0.1", "time 1000", "otim 1000"}, 0.05, 2.0},

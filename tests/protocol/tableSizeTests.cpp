@@ -42,6 +42,11 @@ std::int64_t addressSpaceKib(pid_t pid) {
     return 0;
 }
 
+// KiB to the nearest MiB: the tables move the address space by whole MiB (brain 1's
+// 32 KiB aside), while the engine's own allocations, the C library's and a sanitizer's
+// may move it by some KiB either way between two readings.
+std::int64_t roundedMib(std::int64_t kib) { return (kib + KIB_PER_MIB / 2) / KIB_PER_MIB; }
+
 // Sends the line and waits for a line matching reply; no line may match a forbidden one.
 void exchange(EngineProcess& engine, const std::string& line, const std::string& reply,
               const std::vector<std::regex>& forbidden = {}) {
@@ -96,7 +101,7 @@ TEST_P(StartSizeTest, tableHasTheSizeStartUpGaveIt) {
     settle(engine);
     const std::int64_t smallest = addressSpaceKib(engine.pid());
     ASSERT_GT(smallest, 0);
-    EXPECT_EQ((atStart - smallest + SMALLEST_TABLE_KIB) / KIB_PER_MIB, c.tableMib) << engine.transcript();
+    EXPECT_EQ(roundedMib(atStart - smallest + SMALLEST_TABLE_KIB), c.tableMib) << engine.transcript();
     engine.send("quit");
     EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
 }
@@ -121,12 +126,12 @@ TEST(TableFallbackTest, smallMachineStartsWithASmallerTableAndSurvivesAnImpossib
     ASSERT_TRUE(engine.running());
     exchange(engine, "perft 1", "Nodes searched: 20", NO_MEMORY_MESSAGE);
     const std::int64_t withTable = addressSpaceKib(engine.pid());
-    EXPECT_EQ((withTable - base) / KIB_PER_MIB, 32) << engine.transcript();
+    EXPECT_EQ(roundedMib(withTable - base), 32) << engine.transcript();
 
     exchange(engine, "fen " ITALIAN_WHITE "\nsd 4\ngo", "move [a-h][1-8][a-h][1-8].*");
     exchange(engine, "brain 18", "not enough memory! reduce brain size\\.");
     settle(engine);
-    EXPECT_EQ(addressSpaceKib(engine.pid()), withTable);
+    EXPECT_EQ(roundedMib(addressSpaceKib(engine.pid()) - base), 32) << engine.transcript();
     exchange(engine, "go", "move [a-h][1-8][a-h][1-8].*");
     engine.send("quit");
     EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
@@ -191,8 +196,7 @@ TEST_P(LowMemoryTest, aSizeThatCannotBeHadKeepsTheTableAndTheSessionGoesOn) {
         SCOPED_TRACE(step.send);
         exchange(engine, step.send, step.reply, step.memoryMessage ? std::vector<std::regex>{} : NO_MEMORY_MESSAGE);
     }
-    // Rounded to the nearest MiB: the engine's own allocations may move a few KiB.
-    EXPECT_EQ((addressSpaceKib(engine.pid()) - base + KIB_PER_MIB / 2) / KIB_PER_MIB, c.tableMibAtEnd)
+    EXPECT_EQ(roundedMib(addressSpaceKib(engine.pid()) - base), c.tableMibAtEnd)
         << engine.transcript();
     engine.send("quit");
     EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
