@@ -20,6 +20,12 @@
 #include "search/hashTable.h"
 #include "search/timeControl.h"
 
+// A fuzzing run without the engine's invariant checks would miss the faults they
+// catch: the fuzz build keeps them on in every build type.
+#ifdef NDEBUG
+#error "the fuzz targets are built with the engine's asserts on (no NDEBUG)"
+#endif
+
 namespace fuzz {
 
 namespace {
