@@ -65,6 +65,17 @@ struct OwnSearchMemory {
 };
 OwnSearchMemory ownSearch;
 
+// The last "time" and "otim": the engine's clock and its opponent's, whatever colour
+// the engine plays when they come. They go to the colours whenever the engine takes a
+// side, until its next own search has used them.
+struct ClockReports {
+    std::int64_t engineMs = 0;
+    std::int64_t opponentMs = 0;
+    bool engineGiven = false;
+    bool opponentGiven = false;
+};
+ClockReports clockReports;
+
 bool protocol2() { return settings.protocolVersion >= 2; }
 
 int clampInt(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
@@ -108,6 +119,17 @@ void restartGameRecord() {
     game::resetForNewPosition([&pieceSets] { board::setUpPieces(pieceSets[0], pieceSets[1]); });
 }
 
+board::SideState* engineSide() {
+    return board::sideToMove->playerType == board::PLAYER_ENGINE ? board::sideToMove : board::opponent;
+}
+
+// The reported clocks onto the colours of the side the engine now plays and the other.
+void applyClockReports() {
+    board::SideState* engine = engineSide();
+    if (clockReports.engineGiven) search::clockOf(engine).timeLeftMs = clockReports.engineMs;
+    if (clockReports.opponentGiven) search::clockOf(board::otherSide(engine)).timeLeftMs = clockReports.opponentMs;
+}
+
 // "white" and "black": the named side moves, the engine plays the other.
 void giveMoveTo(board::SideState* mover) {
     bool flips = board::sideToMove != mover;
@@ -116,6 +138,7 @@ void giveMoveTo(board::SideState* mover) {
     board::sideToMove->playerType = board::PLAYER_HUMAN;
     board::opponent->playerType = board::PLAYER_ENGINE;
     settings.forceMode = 0;
+    applyClockReports();
     if (!flips || settings.editMode == 1) return;
     // The other side now moves without having made a move: the record's moves no
     // longer alternate, and an en passant target would belong to the wrong side.
@@ -267,6 +290,7 @@ void remarkGamePositions() {
 void startNewGame() {
     game::newGame();
     ownSearch = {};
+    clockReports = {};
     settings.forceMode = 0;
 }
 
@@ -291,23 +315,28 @@ void engineTakesSideToMove() {
     engineTurn();
 }
 
-// "time": the engine's clock in centiseconds, kept in milliseconds.
+// "time": the engine's clock in centiseconds, kept in milliseconds. Outside force
+// mode the engine's side is known and takes it at once.
 void setEngineClock() {
-    int centiseconds = ioHooks.readTime();
-    board::SideState* engine =
-        board::sideToMove->playerType == board::PLAYER_ENGINE ? board::sideToMove : board::opponent;
-    search::clockOf(engine).timeLeftMs = static_cast<std::int64_t>(centiseconds) * 10;
+    clockReports.engineMs = static_cast<std::int64_t>(ioHooks.readTime()) * 10;
+    clockReports.engineGiven = true;
+    if (settings.forceMode == 0) search::clockOf(engineSide()).timeLeftMs = clockReports.engineMs;
 }
 
 // "otim": the opponent's clock, as "time" sets the engine's.
 void setOpponentClock() {
-    int centiseconds = ioHooks.readTime();
+    clockReports.opponentMs = static_cast<std::int64_t>(ioHooks.readTime()) * 10;
+    clockReports.opponentGiven = true;
     board::SideState* human =
         board::sideToMove->playerType == board::PLAYER_HUMAN ? board::sideToMove : board::opponent;
-    search::clockOf(human).timeLeftMs = static_cast<std::int64_t>(centiseconds) * 10;
+    if (settings.forceMode == 0) search::clockOf(human).timeLeftMs = clockReports.opponentMs;
 }
 
-void setLevel() { ioHooks.readLevel(); }
+// A new time control sets both clocks: reports from before it are forgotten.
+void setLevel() {
+    ioHooks.readLevel();
+    clockReports = {};
+}
 void ponderOn() { settings.ponderEnabled = 1; }
 void ponderOff() { settings.ponderEnabled = 0; }
 void postOn() { settings.postMode = 1; }
@@ -371,6 +400,7 @@ void setMoveTime() {
     }
     search::limits.moveTimeMs = ms;
     search::limits.suddenDeath = 0;
+    clockReports = {};
 }
 
 void executeCommandFile() {
@@ -554,6 +584,7 @@ void playOtherSide() {
     settings.forceMode = 0;
     board::sideToMove->playerType = board::PLAYER_HUMAN;
     board::opponent->playerType = board::PLAYER_ENGINE;
+    applyClockReports();
     if (settings.ponderEnabled == 1 && game::thinkSettings.analyzeMode == 0 && !game::refuseUnsearchable()) runThink(1);
 }
 
@@ -701,8 +732,11 @@ void countMoveForClock() {
 }
 
 void engineTurn() {
+    applyClockReports();
     if (game::refuseUnsearchable() || refuseFullRecord()) return;
     Move m = runThink(0);
+    // The search has used the reported clocks: its charge stands from now on.
+    clockReports = {};
     if (m == NO_MOVE) {
         releaseHeldPongs();
         return;  // think has announced the end of the game

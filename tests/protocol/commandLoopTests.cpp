@@ -177,6 +177,58 @@ TEST_P(TimeSettingTest, takesEffectInMilliseconds) {
 }
 INSTANTIATE_TEST_SUITE_P(Commands, TimeSettingTest, ::testing::ValuesIn(TIME_SETTING_CASES));
 
+// "time" is the engine's clock and "otim" its opponent's, whatever colour the engine
+// plays when they come: they go to the colours when the engine takes a side. Each
+// case ends with both clocks (milliseconds) as the engine's search left them.
+struct ClockOrderCase {
+    const char* name;
+    const char* lines;
+    std::int64_t whiteMs;
+    std::int64_t blackMs;
+};
+
+#define MIDDLEGAME "r2q1rk1/pb1nbppp/1p2pn2/2pp4/3P4/1PN1PN2/PBQ1BPPP/R4RK1"
+
+const ClockOrderCase CLOCK_ORDER_CASES[] = {
+    // In force mode the engine plays no side: "go" gives it White and its half second.
+    {"afterForceWhiteToMove", "force\nfen " MIDDLEGAME " w - - 0 11\nlevel 0 1 0\ntime 50\notim 6000\ngo", 500, 60000},
+    {"afterForceBlackToMove", "force\nfen " MIDDLEGAME " b - - 0 11\nlevel 0 1 0\ntime 50\notim 6000\ngo", 60000, 500},
+    // Given while the engine played Black; "go" then makes it White, and its clock goes with it.
+    {"beforeForce", "time 50\notim 6000\nforce\ngo", 500, 60000},
+    {"beforeGoInNewGame", "time 50\notim 6000\ngo", 500, 60000},
+    // "black" hands Black the move and the engine White, which then answers e7e5.
+    {"blackThenMove", "force\ntime 50\notim 6000\nblack\ne7e5", 500, 60000},
+    {"whiteThenMove", "force\ne2e4\ne7e5\nblack\ntime 50\notim 6000\nwhite\ng1f3", 60000, 500},
+    {"playother", "force\ne2e4\ntime 50\notim 6000\nplayother", 500, 60000},
+    {"playotherBlackToMoveAfterFen", "force\nfen " MIDDLEGAME " b - - 0 11\ntime 50\notim 6000\nplayother", 500, 60000},
+    // The engine's side known when they come: the colours they name at once stay.
+    {"knownSideThenMove", "white\ntime 50\notim 6000\ne2e4", 60000, 500},
+    {"afterGo", "go\ntime 50\notim 6000", 500, 60000},
+    // A new game or time control replaces what came before it.
+    {"newGameForgetsThem", "time 50\notim 6000\nnew\ngo", 300000, 300000},
+    {"levelForgetsThem", "force\ntime 50\notim 6000\nlevel 40 2 0\ngo", 120000, 120000},
+};
+
+std::int64_t standingClock() { return 5000; }
+
+class ClockOrderTest : public LoopTest, public ::testing::WithParamInterface<ClockOrderCase> {
+protected:
+    void SetUp() override {
+        LoopTest::SetUp();
+        // A clock that stands still: a search charges nothing, so each clock shows what it was given.
+        search::timing.now = standingClock;
+    }
+    void TearDown() override { search::timing.now = nullptr; }
+};
+
+TEST_P(ClockOrderTest, clocksFollowTheEngine) {
+    runCaptured(std::string("easy\nsd 1\n") + GetParam().lines);
+    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeftMs, GetParam().whiteMs) << GetParam().lines;
+    EXPECT_EQ(search::clockOf(board::blackSide).timeLeftMs, GetParam().blackMs) << GetParam().lines;
+}
+INSTANTIATE_TEST_SUITE_P(Orders, ClockOrderTest, ::testing::ValuesIn(CLOCK_ORDER_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(LoopTest, levelWithOneNumberComplainsAndKeepsClocks) {
     EXPECT_EQ(runCaptured("level 40"), "error: missing argument.\n");
     EXPECT_EQ(search::clockOf(board::whiteSide).controlMoves, 61);
