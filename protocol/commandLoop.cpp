@@ -54,6 +54,8 @@ constexpr int AGGRESSIVENESS_DEFAULT = 128;
 constexpr int DRAW_ACCEPT_PLIES = 60;
 constexpr int DRAW_ACCEPT_SCORE = -2 * 256;  // 1/256 pawn, the engine's side
 constexpr std::uint64_t MEGABYTE = std::uint64_t{1} << 20;
+// A hint that nothing else gives comes from a search of a few milliseconds.
+constexpr std::int64_t HINT_SEARCH_MS = 5;
 
 // What the engine's last own search expected: the opponent's reply (for "hint") at
 // the game ply it would be played at, and the score it saw (for a draw offer).
@@ -477,18 +479,22 @@ void endEditOrReportStatus() {
 }
 
 // The move the engine expects next in the game: a running search's first move, else
-// the reply its last own search expected, else the table's move for the position.
+// the book's move for the side to move, the reply its last own search expected, the
+// table's move for the position, or at last what a short quiet search finds.
 Move expectedMove() {
     if (searchRun.running) {
         // The search's board is somewhere below the root; its line starts at the root.
         if (search::currentPv.moves[0] != NO_MOVE) return search::currentPv.moves[0];
         return NO_MOVE;
     }
+    if (game::unsearchableReason() != nullptr) return NO_MOVE;
     Move m = NO_MOVE;
-    if (ownSearch.expectedReply != NO_MOVE && ownSearch.replyPly == board::ply) m = ownSearch.expectedReply;
-    if (m == NO_MOVE && game::unsearchableReason() == nullptr) m = search::hashProbe().move;
-    if (m == NO_MOVE || movegen::findLegalMove(m) == 0) return NO_MOVE;
-    return m;
+    if (game::thinkSettings.bookDisabled == 0 && game::bookContinuations(&m, 1) == 1) return m;
+    m = ownSearch.replyPly == board::ply ? ownSearch.expectedReply : NO_MOVE;
+    if (m != NO_MOVE && movegen::findLegalMove(m) != 0) return m;
+    m = search::hashProbe().move;
+    if (m != NO_MOVE && movegen::findLegalMove(m) != 0) return m;
+    return game::quietSearchMove(HINT_SEARCH_MS);
 }
 
 void giveHint() {

@@ -408,6 +408,25 @@ const ConversationCase CASES[] = {
 < move [a-h][1-8][a-h][1-8]
 ~ pong 6
 )"},
+    // A hint at the start, after the book's reply and in a position nobody has searched.
+    {"protocol2HintAlwaysAnswers", R"(
+> xboard
+> protover 2
+> new
+> hint
+~ Hint: (e2e4|d2d4)
+> easy
+> st 1
+> usermove e2e4
+< move [a-h][1-8][a-h][1-8]
+> hint
+~ Hint: [a-h][1-8][a-h][1-8]
+> setboard )" ITALIAN_WHITE R"(
+> hint
+~ Hint: [a-h][1-8][a-h][1-8]
+> ping 8
+~ pong 8
+)"},
     // "." asks for a status line and the analysis goes on without starting again.
     {"protocol2AnalysisStatus", R"(
 > protover 2
