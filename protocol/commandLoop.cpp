@@ -539,9 +539,26 @@ void answerPing() {
     std::printf("pong %s\n", text);
 }
 
+// A FEN whose placement is eight empty ranks ("8/8/8/8/8/8/8/8 w - - 0 1"), whatever
+// follows it.
+bool namesEmptyBoard(const char* fen) {
+    const char* p = fen;
+    while (*p == ' ') ++p;
+    for (int rank = 0; rank < 8; ++rank) {
+        if (rank > 0 && *p++ != '/') return false;
+        int squares = 0;
+        while (*p >= '1' && *p <= '8' && squares < 8) squares += *p++ - '0';
+        if (squares != 8) return false;
+    }
+    return *p == '\0' || *p == ' ';
+}
+
 void setUpBoard() {
     char text[LINE_LENGTH + 1];
     readRestOfLine(text);
+    // An interface that stops an analyser sends an empty board to park it (pychess):
+    // in protocol 2 that is taken without a word, and the position stays.
+    if (protocol2() && namesEmptyBoard(text)) return;
     const game::StandardFenResult result = game::setUpStandardFen(text);
     if (!result.valid) {
         std::fputs("tellusererror Illegal position\n", stdout);
