@@ -537,9 +537,9 @@ void handleLineDuringGo(const char* line) {
     } else if (std::strcmp(word, "ponderhit") == 0) {
         running.released = true;
         if (running.timedAfterPonderHit && running.searching && search::limits.ponderSearch == 1) {
-            // The same search goes on, from now on against the clock it was given.
-            search::limits.ponderSearch = 0;
-            search::timing.startMs = search::currentMs();
+            // The same search goes on against the clock it was given, shortened by the
+            // time it has pondered on the right move.
+            search::continueAfterPonderHit();
         }
     } else if (std::strcmp(word, "quit") == 0) {
         // The search ends now; the lines before "quit" are still carried out in order.
