@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "board/fen.h"
 #include "board/makeMove.h"
 #include "board/placement.h"
 #include "board/position.h"
@@ -497,8 +498,9 @@ Move expectedMove() {
     return game::quietSearchMove(HINT_SEARCH_MS);
 }
 
+// Protocol 2 and a person at a terminal get a hint; version 1 over a pipe none.
 void giveHint() {
-    if (!protocol2() || settings.editMode == 1) return;
+    if (!(protocol2() || typedByPerson()) || settings.editMode == 1) return;
     Move m = expectedMove();
     if (m == NO_MOVE) return;
     char text[MOVE_TEXT_SIZE];
@@ -715,6 +717,7 @@ bool editRuleAllows(EditRule rule) {
 Move runThink(int ponderSearch) {
     search::limits.ponderSearch = ponderSearch;
     searchRun = {.running = true, .ownMove = ponderSearch == 0, .rootSide = board::sideToMove};
+    board::positionToFen(searchRun.rootFen);
     Move m = game::think();
     searchRun = {};
     search::hashDropSearchSaves();

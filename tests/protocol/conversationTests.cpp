@@ -425,6 +425,17 @@ const ConversationCase CASES[] = {
 > setboard 8/8/8/8/8/8/8/8 w - - 0 1
 ~ tellusererror Illegal position
 )"},
+    // Over a pipe every line ends the search, "d" too: a person's comforts are for a terminal.
+    {"pipedLineEndsTheSearch", R"(
+> post
+> easy
+> st 60
+> fen )" ITALIAN_WHITE R"(
+> go
+< @deep
+> d
+~ move [a-h][1-8][a-h][1-8]
+)"},
     // A hint at the start, after the book's reply and in a position nobody has searched.
     {"protocol2HintAlwaysAnswers", R"(
 > xboard
