@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "board/position.h"
 #include "eval/prepare.h"
@@ -12,6 +13,7 @@
 #include "movegen/legalMoves.h"
 #include "movegen/moveList.h"
 #include "search/hashTable.h"
+#include "search/ordering.h"
 #include "search/root.h"
 #include "search/searchHooks.h"
 #include "search/searchState.h"
@@ -158,6 +160,113 @@ board::Move think() {
     finishCycle(search::elapsedMs());
     search::hooks.printResultLine(search::currentPv.score, search::currentPv.moves);
     return search::currentPv.moves[0];
+}
+
+namespace {
+
+// The quiet search's own table, so that the game's table keeps every entry.
+constexpr int QUIET_TABLE_SIZE_LOG = 12;
+constexpr std::uint32_t QUIET_TABLE_ENTRIES = std::uint32_t{1} << QUIET_TABLE_SIZE_LOG;
+// Ends the quiet search even on a clock that stands still.
+constexpr int QUIET_DEPTH_LIMIT = 8;
+
+// Everything a search writes that the game keeps, put back after the quiet search.
+struct KeptSearchState {
+    search::TranspositionTable table;
+    search::GameMarks gameMarks;
+    search::SearchLimits limits;
+    search::Clock clocks[2];
+    search::TimeBudget timing;
+    search::SearchInfo info;
+    search::PlyFrame frames[board::MAX_PLY + 1];
+    search::PvRecord currentPv;
+    Move pvTable[board::MAX_PLY][board::MAX_PLY];
+    movegen::HistoryTables history;
+    bool silent = false;
+    bool (*inputIsWaiting)() = nullptr;
+};
+
+KeptSearchState kept;
+search::HashEntry quietEntries[2 * QUIET_TABLE_ENTRIES];
+
+void keepSearchState() {
+    kept.table = search::table;
+    kept.gameMarks = search::gameMarks;
+    kept.limits = search::limits;
+    kept.clocks[0] = search::clocks[0];
+    kept.clocks[1] = search::clocks[1];
+    kept.timing = search::timing;
+    kept.info = search::info;
+    std::memcpy(static_cast<void*>(kept.frames), search::frames, sizeof kept.frames);
+    kept.currentPv = search::currentPv;
+    std::memcpy(kept.pvTable, search::pvTable, sizeof kept.pvTable);
+    kept.history = movegen::history;
+    kept.silent = thinkSettings.silent;
+    kept.inputIsWaiting = search::hooks.inputIsWaiting;
+}
+
+void restoreSearchState() {
+    search::table = kept.table;
+    search::gameMarks = kept.gameMarks;
+    search::limits = kept.limits;
+    search::clocks[0] = kept.clocks[0];
+    search::clocks[1] = kept.clocks[1];
+    search::timing = kept.timing;
+    search::info = kept.info;
+    std::memcpy(static_cast<void*>(search::frames), kept.frames, sizeof kept.frames);
+    search::currentPv = kept.currentPv;
+    std::memcpy(search::pvTable, kept.pvTable, sizeof kept.pvTable);
+    movegen::history = kept.history;
+    thinkSettings.silent = kept.silent;
+    search::hooks.inputIsWaiting = kept.inputIsWaiting;
+}
+
+// An empty table of the quiet search's own in place of the game's, with the game's
+// positions marked in it for the repetition test.
+void useQuietTable() {
+    std::memset(static_cast<void*>(quietEntries), 0, sizeof quietEntries);
+    search::table.white = quietEntries;
+    search::table.black = quietEntries + QUIET_TABLE_ENTRIES;
+    search::table.sizeLog = QUIET_TABLE_SIZE_LOG;
+    search::table.mask = QUIET_TABLE_ENTRIES - 1;
+    search::table.generation = 1;
+    search::table.mappedBytes = 0;
+    search::hashRemarkGamePositions();
+}
+
+}  // namespace
+
+board::Move quietSearchMove(std::int64_t limitMs) {
+    if (unsearchableReason() != nullptr) return NO_MOVE;
+    keepSearchState();
+    useQuietTable();
+    thinkSettings.silent = true;
+    search::hooks.inputIsWaiting = [] { return false; };
+    search::limits.maxDepth = QUIET_DEPTH_LIMIT;
+    search::limits.moveTimeMs = limitMs;
+    search::limits.suddenDeath = 0;
+    search::limits.ponderSearch = 0;
+    search::limits.pollingEnabled = true;
+    startCycle();
+    search::clearPonderLine();
+    search::timing.budgetMs = limitMs;
+    search::timing.hardLimitMs = limitMs;
+
+    search::frames[1].inCheck = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
+    movegen::legalRootMoves(1);
+    Move m = NO_MOVE;
+    if (movegen::plyMoveCount[1] != 0) {
+        search::info.materialCount = countMaterial();
+        eval::prepareEvaluation();
+        search::orderRootMoves();
+        search::info.pollInterval = 600;
+        search::info.nodeCount = 1;
+        search::info.abortSearch = 0;
+        search::iterativeDeepening();
+        m = search::currentPv.moves[0];
+    }
+    restoreSearchState();
+    return m;
 }
 
 }  // namespace game

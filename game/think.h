@@ -3,6 +3,8 @@
 // the command loop and, for its run only, by the bench.
 #pragma once
 
+#include <cstdint>
+
 #include "board/bitboard.h"
 
 namespace game {
@@ -37,5 +39,11 @@ const char* unsearchableReason();
 // Positions the search cannot handle get one line, "error: cannot search this
 // position: REASON.", and true; the caller then does no move work.
 bool refuseUnsearchable();
+
+// The move a short search of at most limitMs finds for the side to move, NO_MOVE when
+// the position cannot be searched or has no legal move. It prints nothing, reads no
+// input, and leaves what the game keeps as it was: the table, the killers, the
+// history, the clocks, the limits and the ponder line. Not while a search runs.
+board::Move quietSearchMove(std::int64_t limitMs);
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "board/fen.h"
 #include "board/makeMove.h"
 #include "board/placement.h"
 #include "board/position.h"
@@ -54,6 +55,8 @@ constexpr int AGGRESSIVENESS_DEFAULT = 128;
 constexpr int DRAW_ACCEPT_PLIES = 60;
 constexpr int DRAW_ACCEPT_SCORE = -2 * 256;  // 1/256 pawn, the engine's side
 constexpr std::uint64_t MEGABYTE = std::uint64_t{1} << 20;
+// A hint that nothing else gives comes from a search of a few milliseconds.
+constexpr std::int64_t HINT_SEARCH_MS = 5;
 
 // What the engine's last own search expected: the opponent's reply (for "hint") at
 // the game ply it would be played at, and the score it saw (for a draw offer).
@@ -64,6 +67,17 @@ struct OwnSearchMemory {
     bool scored = false;
 };
 OwnSearchMemory ownSearch;
+
+// The last "time" and "otim": the engine's clock and its opponent's, whatever colour
+// the engine plays when they come. They go to the colours whenever the engine takes a
+// side, until its next own search has used them.
+struct ClockReports {
+    std::int64_t engineMs = 0;
+    std::int64_t opponentMs = 0;
+    bool engineGiven = false;
+    bool opponentGiven = false;
+};
+ClockReports clockReports;
 
 bool protocol2() { return settings.protocolVersion >= 2; }
 
@@ -108,6 +122,17 @@ void restartGameRecord() {
     game::resetForNewPosition([&pieceSets] { board::setUpPieces(pieceSets[0], pieceSets[1]); });
 }
 
+board::SideState* engineSide() {
+    return board::sideToMove->playerType == board::PLAYER_ENGINE ? board::sideToMove : board::opponent;
+}
+
+// The reported clocks onto the colours of the side the engine now plays and the other.
+void applyClockReports() {
+    board::SideState* engine = engineSide();
+    if (clockReports.engineGiven) search::clockOf(engine).timeLeftMs = clockReports.engineMs;
+    if (clockReports.opponentGiven) search::clockOf(board::otherSide(engine)).timeLeftMs = clockReports.opponentMs;
+}
+
 // "white" and "black": the named side moves, the engine plays the other.
 void giveMoveTo(board::SideState* mover) {
     bool flips = board::sideToMove != mover;
@@ -116,6 +141,7 @@ void giveMoveTo(board::SideState* mover) {
     board::sideToMove->playerType = board::PLAYER_HUMAN;
     board::opponent->playerType = board::PLAYER_ENGINE;
     settings.forceMode = 0;
+    applyClockReports();
     if (!flips || settings.editMode == 1) return;
     // The other side now moves without having made a move: the record's moves no
     // longer alternate, and an en passant target would belong to the wrong side.
@@ -267,6 +293,7 @@ void remarkGamePositions() {
 void startNewGame() {
     game::newGame();
     ownSearch = {};
+    clockReports = {};
     settings.forceMode = 0;
 }
 
@@ -291,23 +318,28 @@ void engineTakesSideToMove() {
     engineTurn();
 }
 
-// "time": the engine's clock in centiseconds, kept in milliseconds.
+// "time": the engine's clock in centiseconds, kept in milliseconds. Outside force
+// mode the engine's side is known and takes it at once.
 void setEngineClock() {
-    int centiseconds = ioHooks.readTime();
-    board::SideState* engine =
-        board::sideToMove->playerType == board::PLAYER_ENGINE ? board::sideToMove : board::opponent;
-    search::clockOf(engine).timeLeftMs = static_cast<std::int64_t>(centiseconds) * 10;
+    clockReports.engineMs = static_cast<std::int64_t>(ioHooks.readTime()) * 10;
+    clockReports.engineGiven = true;
+    if (settings.forceMode == 0) search::clockOf(engineSide()).timeLeftMs = clockReports.engineMs;
 }
 
 // "otim": the opponent's clock, as "time" sets the engine's.
 void setOpponentClock() {
-    int centiseconds = ioHooks.readTime();
+    clockReports.opponentMs = static_cast<std::int64_t>(ioHooks.readTime()) * 10;
+    clockReports.opponentGiven = true;
     board::SideState* human =
         board::sideToMove->playerType == board::PLAYER_HUMAN ? board::sideToMove : board::opponent;
-    search::clockOf(human).timeLeftMs = static_cast<std::int64_t>(centiseconds) * 10;
+    if (settings.forceMode == 0) search::clockOf(human).timeLeftMs = clockReports.opponentMs;
 }
 
-void setLevel() { ioHooks.readLevel(); }
+// A new time control sets both clocks: reports from before it are forgotten.
+void setLevel() {
+    ioHooks.readLevel();
+    clockReports = {};
+}
 void ponderOn() { settings.ponderEnabled = 1; }
 void ponderOff() { settings.ponderEnabled = 0; }
 void postOn() { settings.postMode = 1; }
@@ -371,6 +403,7 @@ void setMoveTime() {
     }
     search::limits.moveTimeMs = ms;
     search::limits.suddenDeath = 0;
+    clockReports = {};
 }
 
 void executeCommandFile() {
@@ -447,22 +480,27 @@ void endEditOrReportStatus() {
 }
 
 // The move the engine expects next in the game: a running search's first move, else
-// the reply its last own search expected, else the table's move for the position.
+// the book's move for the side to move, the reply its last own search expected, the
+// table's move for the position, or at last what a short quiet search finds.
 Move expectedMove() {
     if (searchRun.running) {
         // The search's board is somewhere below the root; its line starts at the root.
         if (search::currentPv.moves[0] != NO_MOVE) return search::currentPv.moves[0];
         return NO_MOVE;
     }
+    if (game::unsearchableReason() != nullptr) return NO_MOVE;
     Move m = NO_MOVE;
-    if (ownSearch.expectedReply != NO_MOVE && ownSearch.replyPly == board::ply) m = ownSearch.expectedReply;
-    if (m == NO_MOVE && game::unsearchableReason() == nullptr) m = search::hashProbe().move;
-    if (m == NO_MOVE || movegen::findLegalMove(m) == 0) return NO_MOVE;
-    return m;
+    if (game::thinkSettings.bookDisabled == 0 && game::bookContinuations(&m, 1) == 1) return m;
+    m = ownSearch.replyPly == board::ply ? ownSearch.expectedReply : NO_MOVE;
+    if (m != NO_MOVE && movegen::findLegalMove(m) != 0) return m;
+    m = search::hashProbe().move;
+    if (m != NO_MOVE && movegen::findLegalMove(m) != 0) return m;
+    return game::quietSearchMove(HINT_SEARCH_MS);
 }
 
+// Protocol 2 and a person at a terminal get a hint; version 1 over a pipe none.
 void giveHint() {
-    if (!protocol2() || settings.editMode == 1) return;
+    if (!(protocol2() || typedByPerson()) || settings.editMode == 1) return;
     Move m = expectedMove();
     if (m == NO_MOVE) return;
     char text[MOVE_TEXT_SIZE];
@@ -503,9 +541,26 @@ void answerPing() {
     std::printf("pong %s\n", text);
 }
 
+// A FEN whose placement is eight empty ranks ("8/8/8/8/8/8/8/8 w - - 0 1"), whatever
+// follows it.
+bool namesEmptyBoard(const char* fen) {
+    const char* p = fen;
+    while (*p == ' ') ++p;
+    for (int rank = 0; rank < 8; ++rank) {
+        if (rank > 0 && *p++ != '/') return false;
+        int squares = 0;
+        while (*p >= '1' && *p <= '8' && squares < 8) squares += *p++ - '0';
+        if (squares != 8) return false;
+    }
+    return *p == '\0' || *p == ' ';
+}
+
 void setUpBoard() {
     char text[LINE_LENGTH + 1];
     readRestOfLine(text);
+    // An interface that stops an analyser sends an empty board to park it (pychess):
+    // in protocol 2 that is taken without a word, and the position stays.
+    if (protocol2() && namesEmptyBoard(text)) return;
     const game::StandardFenResult result = game::setUpStandardFen(text);
     if (!result.valid) {
         std::fputs("tellusererror Illegal position\n", stdout);
@@ -552,6 +607,7 @@ void playOtherSide() {
     settings.forceMode = 0;
     board::sideToMove->playerType = board::PLAYER_HUMAN;
     board::opponent->playerType = board::PLAYER_ENGINE;
+    applyClockReports();
     if (settings.ponderEnabled == 1 && game::thinkSettings.analyzeMode == 0 && !game::refuseUnsearchable()) runThink(1);
 }
 
@@ -659,6 +715,7 @@ bool editRuleAllows(EditRule rule) {
 Move runThink(int ponderSearch) {
     search::limits.ponderSearch = ponderSearch;
     searchRun = {.running = true, .ownMove = ponderSearch == 0, .rootSide = board::sideToMove};
+    board::positionToFen(searchRun.rootFen);
     Move m = game::think();
     searchRun = {};
     search::hashDropSearchSaves();
@@ -699,8 +756,11 @@ void countMoveForClock() {
 }
 
 void engineTurn() {
+    applyClockReports();
     if (game::refuseUnsearchable() || refuseFullRecord()) return;
     Move m = runThink(0);
+    // The search has used the reported clocks: its charge stands from now on.
+    clockReports = {};
     if (m == NO_MOVE) {
         releaseHeldPongs();
         return;  // think has announced the end of the game

@@ -2,10 +2,9 @@
 #include "protocol/consoleCommands.h"
 
 #include <cstdio>
-#include <cstring>
 
-#include "board/position.h"
 #include "board/fen.h"
+#include "protocol/searchInput.h"
 
 namespace protocol {
 
@@ -21,35 +20,50 @@ void printHelp() {
         stdout);
 }
 
-void printBoard() {
-    char fen[board::FEN_TEXT_SIZE];
-    board::positionToFen(fen);
+namespace {
+
+// Draws the position that the FEN text names, as positionToFen writes it.
+void printBoardOfFen(const char* fen) {
     std::fputs("   a b c d e f g h\n", stdout);
+    const char* p = fen;
     for (int row = 0; row < 8; ++row) {
         char line[32];
         int n = std::snprintf(line, sizeof line, " %i", 8 - row);
-        for (int file = 0; file < 8; ++file) {
-            const std::uint32_t piece = board::board[row * 8 + file];
-            const int kind = static_cast<int>(piece & board::KIND_MASK);
-            char letter = '.';
-            if (kind >= board::PAWN && kind <= board::KING) {
-                letter = " PNBRQK"[kind];
-                if ((piece & board::COLOUR_BLACK) != 0) letter = static_cast<char>(letter - 'A' + 'a');
+        int file = 0;
+        for (; *p != '\0' && *p != ' ' && *p != '/'; ++p) {
+            const bool empties = *p >= '1' && *p <= '8';
+            for (int k = empties ? *p - '0' : 1; k > 0 && file < 8; --k, ++file) {
+                line[n++] = ' ';
+                line[n++] = empties ? '.' : *p;
             }
+        }
+        if (*p == '/') ++p;
+        for (; file < 8; ++file) {
             line[n++] = ' ';
-            line[n++] = letter;
+            line[n++] = '.';
         }
         std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), "  %i\n", 8 - row);
         std::fputs(line, stdout);
     }
     std::fputs("   a b c d e f g h\n", stdout);
-    // The castling field is the FEN's third; the FEN is built by one writer only.
-    const char* castling = std::strchr(fen, ' ');
-    castling = castling != nullptr ? std::strchr(castling + 1, ' ') : nullptr;
+    char side[8] = "w";
     char rights[8] = "-";
-    if (castling != nullptr) std::sscanf(castling + 1, "%7s", rights);
-    std::printf("%s to move, castling %s\n", board::sideToMove == &board::blackSide ? "Black" : "White", rights);
+    std::sscanf(p, " %7s %7s", side, rights);
+    std::printf("%s to move, castling %s\n", side[0] == 'b' ? "Black" : "White", rights);
     std::printf("FEN: %s\n", fen);
+}
+
+}  // namespace
+
+void printBoard() {
+    // During a search the board stands somewhere below the position it searches.
+    if (searchRun.running) {
+        printBoardOfFen(searchRun.rootFen);
+        return;
+    }
+    char fen[board::FEN_TEXT_SIZE];
+    board::positionToFen(fen);
+    printBoardOfFen(fen);
 }
 
 }  // namespace protocol

@@ -29,18 +29,37 @@ char* appendSquare(char* out, board::Square s) {
     return out;
 }
 
-// The long texts of the line's moves, one after the other, into out (at least
-// THINKING_TEXT_SIZE bytes from its current end).
-void appendLine(char* out, std::size_t room, const board::Move* line) {
+// A move in coordinates for a line of moves: "c1f4 ", "e1g1 ", "e7e8q ", each ending
+// in one blank as the long texts do.
+void moveToLineCoordinates(board::Move move, char* out) {
+    char* p = appendSquare(out, board::moveFrom(move));
+    p = appendSquare(p, board::moveTo(move));
+    if (board::movePromotion(move) != 0) *p++ = static_cast<char>(pieceLetter(board::movePromotion(move)) - 'A' + 'a');
+    *p++ = ' ';
+    *p = '\0';
+}
+
+// The texts of the line's moves, one after the other, into out (at least
+// THINKING_TEXT_SIZE bytes from its current end): the long texts, or coordinates.
+void appendMoves(char* out, std::size_t room, const board::Move* line, bool coordinates) {
     std::size_t used = std::strlen(out);
     char text[MOVE_TEXT_SIZE];
     for (int i = 0; line != nullptr && i < board::MAX_PLY && line[i] != board::NO_MOVE; ++i) {
-        moveToText(line[i], text);
+        if (coordinates)
+            moveToLineCoordinates(line[i], text);
+        else
+            moveToText(line[i], text);
         std::size_t length = std::strlen(text);
         if (used + length + 1 > room) break;
         std::memcpy(out + used, text, length + 1);
         used += length;
     }
+}
+
+// A thinking line's moves. Protocol 2 writes coordinates, which every interface
+// parses ("Bc1-f4" would be split in two by some); version 1 the long texts.
+void appendLine(char* out, std::size_t room, const board::Move* line) {
+    appendMoves(out, room, line, settings.protocolVersion >= 2);
 }
 
 const char* linePrefix() { return settings.icsMode == 1 ? "whisper" : ""; }
@@ -138,7 +157,7 @@ void protocol::printResultLine(int score, const board::Move* line) {
     if (settings.noiseLevel == 1) {
         if (line != nullptr && line[0] != board::NO_MOVE) moveToText(line[0], text);
     } else {
-        appendLine(text, sizeof text, line);
+        appendMoves(text, sizeof text, line, false);
     }
     std::printf("%s Tamarind: %s, score = %3.2f\n", linePrefix(), text, score / 256.0);
 }

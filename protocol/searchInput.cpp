@@ -21,11 +21,27 @@ constexpr int HELD_PONG_LIMIT = 16;
 char heldPongs[HELD_PONG_LIMIT][LINE_LENGTH + 1];
 int heldPongCount = 0;
 
-// Carries the command of lineBuffer out at once when its row allows it during a
-// search; false when the search has to stop for it.
+// What a person at a terminal may ask while the engine thinks: answers, not a hurried move.
+bool typedDuringSearch(int code) {
+    switch (code) {
+        case CMD_SHOW:
+        case CMD_SHOW_WORD:
+        case CMD_SHOW_BOARD:
+        case CMD_HELP:
+        case CMD_HINT:
+        case CMD_POST:
+        case CMD_NOPOST: return inputIsTerminal();
+        default: return false;
+    }
+}
+
+// Carries the command of lineBuffer out at once when it may run during a search;
+// false when the search has to stop for it.
 bool runsDuringSearch(int code) {
     const CommandRow* row = commandRowOfCode(code);
-    if (row == nullptr || !row->duringSearch) return false;
+    if (row == nullptr) return false;
+    const bool protocolAllows = settings.protocolVersion >= 2 && row->duringSearch;
+    if (!protocolAllows && !typedDuringSearch(code)) return false;
     // "easy" means no thinking on the opponent's time: a running ponder search ends.
     bool pondering = searchRun.running && !searchRun.ownMove && game::thinkSettings.analyzeMode == 0;
     if (code == CMD_EASY && pondering) return false;
@@ -38,7 +54,7 @@ bool runsDuringSearch(int code) {
 }  // namespace
 
 bool searchInputWaiting() {
-    if (settings.protocolVersion < 2) return inputIsWaiting();
+    if (settings.protocolVersion < 2 && !inputIsTerminal()) return inputIsWaiting();
     if (lineIsHeld() || outputIsGone()) return true;
     // The running command's line stays what it was for its handler.
     char runningLine[LINE_LENGTH + 1];

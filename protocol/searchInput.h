@@ -1,10 +1,13 @@
-// Input while a search runs. In protocol 2 the search's poll takes the lines waiting
-// on standard input one at a time and carries out those whose row may run during a
-// search; the first other line is held for the loop and stops the search. Owns the
+// Input while a search runs. In protocol 2, and for a person at a terminal, the
+// search's poll takes the lines waiting on standard input one at a time and carries
+// out those that may run during a search (protocol 2: the rows that say so; at a
+// terminal: d, show, board, help, hint, post and nopost); the first other line is
+// held for the loop and stops the search. Owns the
 // record of the running search and the pongs held back until the engine's move is
 // out; only the command loop writes searchRun.
 #pragma once
 
+#include "board/fen.h"
 #include "board/position.h"
 
 namespace protocol {
@@ -14,13 +17,14 @@ struct SearchRun {
     bool running = false;
     bool ownMove = false;  // the engine's own move (not pondering, "ponder" or analysis)
     const board::SideState* rootSide = nullptr;  // the side to move at the root
+    char rootFen[board::FEN_TEXT_SIZE] = {};     // the root position, for "d" during the search
 };
 
 extern SearchRun searchRun;
 
-// search::hooks.inputIsWaiting in the engine. Version 1: any waiting input stops the
-// search. Version 2: as described above; true when a line is held (or input or the
-// reader of our output is gone).
+// search::hooks.inputIsWaiting in the engine. Version 1 over a pipe: any waiting
+// input stops the search. Version 2 and at a terminal: as described above; true when
+// a line is held (or input or the reader of our output is gone).
 bool searchInputWaiting();
 
 // True while the engine searches its own move: pongs wait for the move.

@@ -541,9 +541,9 @@ void handleLineDuringGo(const char* line) {
     } else if (std::strcmp(word, "ponderhit") == 0) {
         running.released = true;
         if (running.timedAfterPonderHit && running.searching && search::limits.ponderSearch == 1) {
-            // The same search goes on, from now on against the clock it was given.
-            search::limits.ponderSearch = 0;
-            search::timing.startMs = search::currentMs();
+            // The same search goes on against the clock it was given, shortened by the
+            // time it has pondered on the right move.
+            search::continueAfterPonderHit();
         }
     } else if (std::strcmp(word, "quit") == 0) {
         // The search ends now; the lines before "quit" are still carried out in order.
@@ -658,6 +658,10 @@ void go(const char* line) {
     if (!refuseUnsearchableHere() && !positionEndsGame()) {
         const search::SearchLimits savedLimits = search::limits;
         const int savedAnalyze = game::thinkSettings.analyzeMode;
+        const int savedBookDisabled = game::thinkSettings.bookDisabled;
+        // The book answers only a game on a clock; a depth, a node count, analysis or a
+        // go without limits asks for a search.
+        if (!timed || request.depth > 0 || request.nodes > 0) game::thinkSettings.bookDisabled = 1;
         applyGoClocks(request);
         search::limits.maxDepth = request.depth > 0 ? (request.depth < 32 ? request.depth : 32) : 32;
         search::limits.pollingEnabled = true;
@@ -669,6 +673,7 @@ void go(const char* line) {
         best = runThink(timed && !request.ponder ? 0 : 1);
         running.searching = false;
         game::thinkSettings.analyzeMode = savedAnalyze;
+        game::thinkSettings.bookDisabled = savedBookDisabled;
         search::limits = savedLimits;
         // The root list of the think cycle is the position's legal list.
         if (best == NO_MOVE && movegen::plyMoveCount[1] > 0) best = movegen::plyMoves[1][0];

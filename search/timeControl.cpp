@@ -53,6 +53,13 @@ int materialUnits(const board::SideState& side) {
     return board::countSquares(side.pieceSet[board::PAWN]) + side.pieceUnits;
 }
 
+// The ponder credit: the time already spent on this very position is used up, but a
+// tenth of the budget is left so that the search can confirm the pondered answer.
+std::int64_t creditedBudget(std::int64_t budget, std::int64_t ponderedMs) {
+    const std::int64_t floor = std::max<std::int64_t>(1, budget / 10);
+    return std::max(budget - std::max<std::int64_t>(ponderedMs, 0), floor);
+}
+
 }  // namespace
 
 SearchLimits limits;
@@ -88,12 +95,10 @@ void allocateTime() {
     if (board::ply > 2) budget += boundedClock(clock.incrementMs);
     budget = std::max<std::int64_t>(budget, 0);
 
-    // Ponder hit: the time already spent on this very position is used up, but a
-    // tenth of the budget is left so that the search can confirm the pondered answer.
+    // Ponder hit: the search that pondered on the move just played is credited.
     if (limits.ponderSearch == 0 && timing.ponderLine.moves[0] != board::NO_MOVE && board::ply >= 1 &&
         timing.ponderLine.moves[0] == board::moveHistory[board::ply - 1]) {
-        const std::int64_t floor = std::max<std::int64_t>(1, budget / 10);
-        budget = std::max(budget - timing.ponderMs, floor);
+        budget = creditedBudget(budget, timing.ponderMs);
     }
     timing.budgetMs = budget;
 
@@ -134,6 +139,16 @@ bool stopIterating(int nextDepth) {
     if (movegen::plyMoveCount[1] <= 1) return true;
     if (nextDepth <= 2 || limits.ponderSearch == 1 || info.failLowCount != 0) return false;
     return limits.pollingEnabled && 3 * elapsed > timing.budgetMs;
+}
+
+void continueAfterPonderHit() {
+    const std::int64_t now = currentMs();
+    const std::int64_t pondered = now - timing.startMs;
+    limits.ponderSearch = 0;
+    timing.budgetMs = creditedBudget(timing.budgetMs, pondered);
+    // As allocateTime bounds it: never more than four budgets, and never more than before.
+    timing.hardLimitMs = std::min(timing.hardLimitMs, 4 * timing.budgetMs);
+    timing.startMs = now;
 }
 
 void clearPonderLine() {

@@ -71,6 +71,11 @@ void pollInput();
 // The node counters of alphaBeta and quiesce ran out: restart the countdown and poll.
 void pollCountdownExpired();
 bool stopIterating(int nextDepth);
+// The move a running ponder search thinks about has been played (UCI "ponderhit"):
+// the search goes on as the own search, against the clock from now on. The time it
+// has pondered is credited as allocateTime credits a ponder line: it comes off the
+// budget, down to a tenth of it, and the hard limit never grows.
+void continueAfterPonderHit();
 // First move NO_MOVE and depth 0: no later search is credited with ponder time.
 void clearPonderLine();
 // End of a think cycle: timeLeftMs of sideToMove -= elapsed unless pondering (saturating).

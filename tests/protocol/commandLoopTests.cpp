@@ -6,6 +6,7 @@
 #include <cstring>
 #include <regex>
 #include <string>
+#include <utility>
 
 #include "board/boardCheck.h"
 #include "board/position.h"
@@ -13,6 +14,7 @@
 #include "game/book.h"
 #include "game/newGame.h"
 #include "game/think.h"
+#include "movegen/moveList.h"
 #include "protocol/commandLoop.h"
 #include "protocol/commandReader.h"
 #include "protocol/settings.h"
@@ -176,6 +178,135 @@ TEST_P(TimeSettingTest, takesEffectInMilliseconds) {
     EXPECT_EQ(*GetParam().setting, GetParam().expected) << GetParam().lines;
 }
 INSTANTIATE_TEST_SUITE_P(Commands, TimeSettingTest, ::testing::ValuesIn(TIME_SETTING_CASES));
+
+// "time" is the engine's clock and "otim" its opponent's, whatever colour the engine
+// plays when they come: they go to the colours when the engine takes a side. Each
+// case ends with both clocks (milliseconds) as the engine's search left them.
+struct ClockOrderCase {
+    const char* name;
+    const char* lines;
+    std::int64_t whiteMs;
+    std::int64_t blackMs;
+};
+
+#define MIDDLEGAME "r2q1rk1/pb1nbppp/1p2pn2/2pp4/3P4/1PN1PN2/PBQ1BPPP/R4RK1"
+
+const ClockOrderCase CLOCK_ORDER_CASES[] = {
+    // In force mode the engine plays no side: "go" gives it White and its half second.
+    {"afterForceWhiteToMove", "force\nfen " MIDDLEGAME " w - - 0 11\nlevel 0 1 0\ntime 50\notim 6000\ngo", 500, 60000},
+    {"afterForceBlackToMove", "force\nfen " MIDDLEGAME " b - - 0 11\nlevel 0 1 0\ntime 50\notim 6000\ngo", 60000, 500},
+    // Given while the engine played Black; "go" then makes it White, and its clock goes with it.
+    {"beforeForce", "time 50\notim 6000\nforce\ngo", 500, 60000},
+    {"beforeGoInNewGame", "time 50\notim 6000\ngo", 500, 60000},
+    // "black" hands Black the move and the engine White, which then answers e7e5.
+    {"blackThenMove", "force\ntime 50\notim 6000\nblack\ne7e5", 500, 60000},
+    {"whiteThenMove", "force\ne2e4\ne7e5\nblack\ntime 50\notim 6000\nwhite\ng1f3", 60000, 500},
+    {"playother", "force\ne2e4\ntime 50\notim 6000\nplayother", 500, 60000},
+    {"playotherBlackToMoveAfterFen", "force\nfen " MIDDLEGAME " b - - 0 11\ntime 50\notim 6000\nplayother", 500, 60000},
+    // The engine's side known when they come: the colours they name at once stay.
+    {"knownSideThenMove", "white\ntime 50\notim 6000\ne2e4", 60000, 500},
+    {"afterGo", "go\ntime 50\notim 6000", 500, 60000},
+    // A new game or time control replaces what came before it.
+    {"newGameForgetsThem", "time 50\notim 6000\nnew\ngo", 300000, 300000},
+    {"levelForgetsThem", "force\ntime 50\notim 6000\nlevel 40 2 0\ngo", 120000, 120000},
+};
+
+std::int64_t standingClock() { return 5000; }
+
+class ClockOrderTest : public LoopTest, public ::testing::WithParamInterface<ClockOrderCase> {
+protected:
+    void SetUp() override {
+        LoopTest::SetUp();
+        // A clock that stands still: a search charges nothing, so each clock shows what it was given.
+        search::timing.now = standingClock;
+    }
+    void TearDown() override { search::timing.now = nullptr; }
+};
+
+TEST_P(ClockOrderTest, clocksFollowTheEngine) {
+    runCaptured(std::string("easy\nsd 1\n") + GetParam().lines);
+    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeftMs, GetParam().whiteMs) << GetParam().lines;
+    EXPECT_EQ(search::clockOf(board::blackSide).timeLeftMs, GetParam().blackMs) << GetParam().lines;
+}
+INSTANTIATE_TEST_SUITE_P(Orders, ClockOrderTest, ::testing::ValuesIn(CLOCK_ORDER_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Protocol 2 answers "hint" whenever the side to move has a legal move: from the
+// book, the reply the engine expected, the table, or else a short quiet search.
+struct HintCase {
+    const char* name;
+    const char* lines;  // after "protover 2" when protocol2
+    const char* reply;  // the whole output of the last line, a regex
+    bool protocol2 = true;
+};
+
+#define ITALIAN_WHITE "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"
+
+const HintCase HINT_CASES[] = {
+    {"startOfGameFromBook", "hint", "Hint: (e2e4|d2d4)\n"},
+    {"afterTheBookReply", "easy\nusermove e2e4\nhint", "Hint: [a-h][1-8][a-h][1-8]\n"},
+    {"outOfBookBySearch", "setboard " ITALIAN_WHITE "\nhint", "Hint: [a-h][1-8][a-h][1-8]\n"},
+    {"bookOffBySearch", "fritz\nhint", "Hint: [a-h][1-8][a-h][1-8]\n"},
+    {"onlyMove", "setboard 7k/8/8/8/8/8/6r1/K7 w - - 0 1\nhint", "Hint: a1b1\n"},
+    {"expectedReply", "easy\nsd 2\nsetboard " ITALIAN_WHITE "\ngo\nhint", "Hint: [a-h][1-8][a-h][1-8]\n"},
+    {"matedSideHasNone", "setboard R5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 1 1\nhint", ""},
+    {"unsearchablePositionHasNone", "setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\nedit\nPa1\n.\nhint", ""},
+    {"notInEditMode", "edit\nhint", ""},
+    {"protocol1Keeps", "hint", "", false},
+    {"protocol1OutOfBookKeeps", "fen " ITALIAN_WHITE "\nhint", "", false},
+};
+
+class HintTest : public LoopTest, public ::testing::WithParamInterface<HintCase> {};
+TEST_P(HintTest, answersWhenThereIsAMove) {
+    if (GetParam().protocol2) runCaptured("protover 2");
+    const std::string lines = GetParam().lines;
+    const std::size_t last = lines.rfind('\n');
+    if (last != std::string::npos) runCaptured(lines.substr(0, last));
+    const std::string out = runCaptured(last == std::string::npos ? lines : lines.substr(last + 1));
+    EXPECT_TRUE(std::regex_match(out, std::regex(GetParam().reply))) << out;
+}
+INSTANTIATE_TEST_SUITE_P(Positions, HintTest, ::testing::ValuesIn(HINT_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The quiet search behind a hint leaves everything the game keeps as it was.
+TEST_F(LoopTest, hintSearchLeavesTheGameStateAlone) {
+    runCaptured("protover 2\nfritz\neasy\nsd 3\nsetboard " ITALIAN_WHITE "\ngo");
+    // Far from the searched game: neither the table nor the book knows it.
+    runCaptured("setboard " MIDDLEGAME " b - - 0 11");
+    search::clockOf(board::whiteSide) = {12345, 7, 60000, 40, 500};
+    search::clockOf(board::blackSide) = {23456, 8, 60000, 40, 500};
+    search::frames[3].killerA = {board::makeMoveWord(12, 28, board::PAWN, 0, 0, 0), 2};
+    movegen::history.black[100] = 9;
+    const std::string table(reinterpret_cast<const char*>(search::table.white), search::table.mappedBytes);
+    const search::GameMarks marks = search::gameMarks;
+    const search::PlyFrame frame = search::frames[3];
+    const movegen::HistoryTables history = movegen::history;
+    const search::Clock white = search::clockOf(board::whiteSide);
+    const search::Clock black = search::clockOf(board::blackSide);
+    const search::SearchLimits limits = search::limits;
+    const search::PvRecord ponderLine = search::timing.ponderLine;
+    const int generation = search::table.generation;
+
+    const std::string out = runCaptured("hint");
+    EXPECT_TRUE(std::regex_match(out, std::regex("Hint: [a-h][1-8][a-h][1-8]\n"))) << out;
+    EXPECT_EQ(std::memcmp(table.data(), search::table.white, table.size()), 0);
+    EXPECT_EQ(search::table.generation, generation);
+    EXPECT_EQ(std::memcmp(&marks, &search::gameMarks, sizeof marks), 0);
+    EXPECT_EQ(search::frames[3].killerA.move, frame.killerA.move);
+    EXPECT_EQ(search::frames[3].killerA.hits, frame.killerA.hits);
+    EXPECT_EQ(search::frames[3].killerB.move, frame.killerB.move);
+    EXPECT_EQ(std::memcmp(&history, &movegen::history, sizeof history), 0);
+    for (const auto& [now, before] : {std::pair{search::clockOf(board::whiteSide), white},
+                                      std::pair{search::clockOf(board::blackSide), black}}) {
+        EXPECT_EQ(now.timeLeftMs, before.timeLeftMs);
+        EXPECT_EQ(now.movesToGo, before.movesToGo);
+    }
+    EXPECT_EQ(search::limits.maxDepth, limits.maxDepth);
+    EXPECT_EQ(search::limits.moveTimeMs, limits.moveTimeMs);
+    EXPECT_EQ(search::timing.ponderLine.moves[0], ponderLine.moves[0]);
+    EXPECT_TRUE(board::boardIsOk());
+    EXPECT_EQ(board::sideToMove, &board::blackSide);
+}
 
 TEST_F(LoopTest, levelWithOneNumberComplainsAndKeepsClocks) {
     EXPECT_EQ(runCaptured("level 40"), "error: missing argument.\n");

@@ -408,6 +408,53 @@ const ConversationCase CASES[] = {
 < move [a-h][1-8][a-h][1-8]
 ~ pong 6
 )"},
+    // pychess parks its analyser on an empty board: no error, the position stays.
+    // Version 1 keeps refusing it.
+    {"protocol2EmptyBoardIsKeptSilently", R"(
+> xboard
+> protover 2
+> analyze
+> exit
+> setboard 8/8/8/8/8/8/8/8 w - - 0 1
+! tellusererror.*
+> perft 1
+~ Nodes searched: 20
+)"},
+    {"protocol1RefusesEmptyBoard", R"(
+> xboard
+> setboard 8/8/8/8/8/8/8/8 w - - 0 1
+~ tellusererror Illegal position
+)"},
+    // Over a pipe every line ends the search, "d" too: a person's comforts are for a terminal.
+    {"pipedLineEndsTheSearch", R"(
+> post
+> easy
+> st 60
+> fen )" ITALIAN_WHITE R"(
+> go
+< @deep
+> d
+~ move [a-h][1-8][a-h][1-8]
+)"},
+    // A hint at the start, after the book's reply and in a position nobody has searched.
+    {"protocol2HintAlwaysAnswers", R"(
+> xboard
+> protover 2
+> new
+> hint
+~ Hint: (e2e4|d2d4)
+> easy
+> st 1
+> usermove e2e4
+< move [a-h][1-8][a-h][1-8]
+> hint
+~ Hint: [a-h][1-8][a-h][1-8]
+> setboard )" ITALIAN_WHITE R"(
+> hint
+~ Hint: [a-h][1-8][a-h][1-8]
+> ping 8
+~ pong 8
+)"},
     // "." asks for a status line and the analysis goes on without starting again.
     {"protocol2AnalysisStatus", R"(
 > protover 2
@@ -444,7 +491,7 @@ const ConversationCase CASES[] = {
 struct SetboardCase {
     const char* fen;
     int depth;
-    const char* nodes;  // nullptr: refused, the previous position's count follows
+    const char* nodes;  // nullptr: refused, "": kept without a word; the previous position's count follows
 };
 
 const SetboardCase SETBOARD_CASES[] = {
@@ -455,7 +502,9 @@ const SetboardCase SETBOARD_CASES[] = {
     {"rnbqkbnr/pppp1ppp/8/8/3pP3/8/PPP2PPP/RNBQKBNR b KQkq e3", 3, "34964"},
     {"8/8/8/2k5/2pP4/8/B7/4K3 b - d3 0 1", 3, "492"},
     {"bogus", 3, nullptr},
-    {"8/8/8/8/8/8/8/8 w - - 0 1", 3, nullptr},
+    {"8/8/8/8/8/8/8/8 w - - 0 1", 3, ""},  // an interface parking its analyser: silently kept
+    {"8/8/8/8/8/8/8/7 w - - 0 1", 3, nullptr},
+    {"8/8/8/8/8/8/8/8/8 w - - 0 1", 3, nullptr},
     {"4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", 3, nullptr},  // the side not to move is in check
     {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", 3, nullptr},
     {"rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 3, nullptr},
@@ -481,13 +530,14 @@ TEST(SetboardTest, setsUpValidPositionsAndRefusesOthers) {
             ASSERT_TRUE(engine.expect(std::regex("tellusererror Illegal position"), WAIT_SECONDS, {}, forbiddenLine))
                 << engine.transcript();
         }
+        const bool set = c.nodes != nullptr && c.nodes[0] != '\0';
         engine.send("perft " + std::to_string(c.depth));
-        const std::string expected = c.nodes != nullptr ? c.nodes : previous;
+        const std::string expected = set ? c.nodes : previous;
         ASSERT_TRUE(engine.expect(std::regex("Nodes searched: " + expected), WAIT_SECONDS,
                                   c.nodes != nullptr ? noRefusal : std::vector<std::regex>{}, forbiddenLine))
             << engine.transcript();
         ASSERT_TRUE(forbiddenLine.empty()) << forbiddenLine << "\n" << engine.transcript();
-        if (c.nodes != nullptr) previous = c.nodes;
+        if (set) previous = c.nodes;
     }
     engine.send("quit");
     EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0);

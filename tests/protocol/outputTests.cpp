@@ -119,6 +119,28 @@ TEST(NodeFieldTest, protocolTwoShowsCountsPastThirtyTwoBits) {
     resetSettings();
 }
 
+// Protocol 2 writes the moves of thinking lines in coordinates, which every interface
+// parses; result lines and version 1 keep the long texts.
+TEST(Protocol2LineTest, thinkingLinesInCoordinates) {
+    const board::Move line[] = {makeMoveWord(58, 37, board::BISHOP, 0, 0, 0),
+                                makeMoveWord(3, 24, board::QUEEN, 0, 0, 0),
+                                makeMoveWord(60, 62, board::KING, 0, 0, board::MOVE_CASTLE_SHORT),
+                                makeMoveWord(12, 3, board::PAWN, board::QUEEN, board::KNIGHT, 0), board::NO_MOVE};
+    settings.protocolVersion = 2;
+    settings.postMode = 1;
+    testing::internal::CaptureStdout();
+    for (int noise : {4, 3, 2}) {
+        settings.noiseLevel = noise;
+        protocol::printThinking(-256, 5, line, 734, 1234);
+        protocol::printResultLine(384, line);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "   5    -100      734         1234  c1f4 d8a5 e1g1 e7d8n \n"
+              " Tamarind: c1f4 d8a5 e1g1 e7d8n , score = -1.00\n"
+              " Tamarind: Bc1-f4 Qd8-a5 0-0 e7xd8N , score = 1.50\n");
+    resetSettings();
+}
+
 // The bench silences the think cycle without touching what the protocol asked for.
 TEST(SilentOutputTest, silencesThinkingAndResultLinesAtEveryNoiseLevel) {
     const board::Move line[] = {makeMoveWord(52, 36, board::PAWN, 0, 0, 1), board::NO_MOVE};

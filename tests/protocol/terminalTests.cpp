@@ -99,20 +99,23 @@ private:
     std::size_t searchedUpTo_ = 0;
 };
 
+// Keys pressed before start-up ends are dropped on purpose: "help" is typed until
+// it is answered, so that the lines after it all count.
+bool awaitStartUp(TerminalEngine& engine) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        engine.type("help");
+        if (engine.awaitText("\nMoves: ", 1)) return true;
+    }
+    return false;
+}
+
 class TypedMoveTest : public ::testing::TestWithParam<TypedCase> {};
 
 TEST_P(TypedMoveTest, leavesPosition) {
     const TypedCase& c = GetParam();
     TerminalEngine engine;
     ASSERT_TRUE(engine.running());
-    // Keys pressed before start-up ends are dropped on purpose: "help" is typed until
-    // it is answered, so that the case's lines all count.
-    bool ready = false;
-    for (int attempt = 0; attempt < 20 && !ready; ++attempt) {
-        engine.type("help");
-        ready = engine.awaitText("\nMoves: ", 1);
-    }
-    ASSERT_TRUE(ready) << engine.output();
+    ASSERT_TRUE(awaitStartUp(engine)) << engine.output();
     engine.type("force");
     for (const std::string& line : c.lines) engine.type(line);
     engine.type("d");
@@ -126,5 +129,35 @@ TEST_P(TypedMoveTest, leavesPosition) {
 
 INSTANTIATE_TEST_SUITE_P(Terminal, TypedMoveTest, ::testing::ValuesIn(CASES),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// While the engine thinks, a person's d, help, hint, post and nopost are answered
+// and the search goes on; any other line makes it move at once. Once it has moved,
+// hint answers too.
+TEST(TypedDuringSearchTest, answersWithoutEndingTheSearch) {
+    TerminalEngine engine;
+    ASSERT_TRUE(engine.running());
+    ASSERT_TRUE(awaitStartUp(engine)) << engine.output();
+    const std::string italian = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1";
+    for (const char* line : {"easy", "st 60"}) engine.type(line);
+    engine.type("fen " + italian);
+    engine.type("go");
+    // The board is the position searched, not one somewhere in the search's tree.
+    engine.type("d");
+    EXPECT_TRUE(engine.awaitText("FEN: " + italian + "\r\n")) << engine.output();
+    engine.type("help");
+    EXPECT_TRUE(engine.awaitText("\nMoves: ")) << engine.output();
+    engine.type("hint");
+    EXPECT_TRUE(engine.awaitText("\nHint: ")) << engine.output();
+    engine.type("post");
+    engine.type("nopost");
+    engine.type("show");
+    EXPECT_TRUE(engine.awaitText("FEN: " + italian + "\r\n")) << engine.output();
+    EXPECT_EQ(engine.output().find("\nmove "), std::string::npos) << engine.output();
+    engine.type("?");
+    EXPECT_TRUE(engine.awaitText("\nmove ")) << engine.output();
+    engine.type("hint");
+    EXPECT_TRUE(engine.awaitText("\nHint: ")) << engine.output();
+    engine.type("quit");
+}
 
 }  // namespace

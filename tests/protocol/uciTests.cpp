@@ -121,6 +121,31 @@ const UciCase CASES[] = {
 > bench x
 ~ info string bench needs a depth from 1 to 32
 )"},
+    // The own book answers a game on a clock; a depth, a node count, analysis or a go
+    // without limits gets a search in the initial position too.
+    {"bookOnlyForGamesOnAClock", R"(
+> position startpos
+> go depth 3
+< info depth 3 .*
+! bestmove.*
+< )" BEST_MOVE R"(
+> go nodes 30000
+< info depth [2-9] .*
+! bestmove.*
+< )" BEST_MOVE R"(
+> go mate 2
+< info depth [2-9] .*
+> stop
+< )" BEST_MOVE R"(
+> go infinite
+< info depth [2-9] .*
+> stop
+< )" BEST_MOVE R"(
+> go wtime 60000 btime 60000
+~ bestmove (e2e4|d2d4)
+> go movetime 5000
+~ bestmove (e2e4|d2d4)
+)"},
     {"searchToDepth", R"(
 > setoption name OwnBook value false
 > position fen )" ITALIAN_WHITE R"(

@@ -134,6 +134,44 @@ TEST_P(PonderHitTest, creditsThePredictedReply) {
 INSTANTIATE_TEST_SUITE_P(Cases, PonderHitTest, ::testing::ValuesIn(PONDER_HIT_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// UCI's ponderhit: the running ponder search goes on as the own search. What it has
+// pondered comes off its budget as the ponder credit above; the hard limit, counted
+// from the ponder hit, never grows. Move 1 with 40 to go: budget 4264, hard limit 17056.
+struct RunningPonderHitCase {
+    const char* name;
+    std::int64_t ponderedMs;
+    std::int64_t budgetMs;
+    std::int64_t hardLimitMs;
+};
+
+constexpr RunningPonderHitCase RUNNING_PONDER_HIT_CASES[] = {
+    {"hitAtOnce", 0, 4264, 17056},
+    {"pondered1sComesOff", 1000, 3264, 13056},
+    {"ponderedLongerKeepsATenth", 4000, 426, 1704},
+    {"ponderedBeyondTheClock", 400000, 426, 1704},
+};
+
+class RunningPonderHitTest : public TimeControlTest, public ::testing::WithParamInterface<RunningPonderHitCase> {};
+
+TEST_P(RunningPonderHitTest, ponderTimeShortensTheMove) {
+    const RunningPonderHitCase& c = GetParam();
+    board::ply = 1;
+    search::clockOf(board::whiteSide).timeLeftMs = 300000;
+    search::clockOf(board::whiteSide).movesToGo = 40;
+    search::limits.ponderSearch = 1;
+    search::allocateTime();
+    elapse(c.ponderedMs);
+    search::continueAfterPonderHit();
+    EXPECT_EQ(search::limits.ponderSearch, 0);
+    EXPECT_EQ(search::timing.startMs, fakeNowMs);  // the clock runs from the ponder hit
+    EXPECT_EQ(search::timing.budgetMs, c.budgetMs);
+    EXPECT_EQ(search::timing.hardLimitMs, c.hardLimitMs);
+    search::limits.ponderSearch = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunningPonderHitTest, ::testing::ValuesIn(RUNNING_PONDER_HIT_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 struct PollCase {
     const char* name;
     bool polling;
