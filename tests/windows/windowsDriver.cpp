@@ -128,7 +128,11 @@ public:
 
     std::string pendingText() const { return pending_; }
     const std::string& transcript() const { return transcript_; }
-    void note(const std::string& text) { transcript_ += "(" + text + ")\n"; }
+    void note(const std::string& text) {
+        transcript_ += "(" + text + ")\n";
+        notes_.push_back(text);
+    }
+    const std::vector<std::string>& notes() const { return notes_; }
 
 private:
     // Moves what the pipe holds into pending_ without waiting long; false once the
@@ -153,12 +157,15 @@ private:
     HANDLE fromEngine_ = nullptr;
     std::string pending_;
     std::string transcript_;
+    std::vector<std::string> notes_;
 };
 
 int failures = 0;
 
 void report(const char* name, bool passed, const Engine& engine) {
     std::printf("%s %s\n", passed ? "ok    " : "FAILED", name);
+    // The measured times, which a pass does not show otherwise.
+    for (const std::string& line : engine.notes()) std::printf("         %s\n", line.c_str());
     if (!passed) {
         ++failures;
         std::printf("%s\n", engine.transcript().c_str());
@@ -204,14 +211,15 @@ void perftAndBench() {
 void fixedTimePerMove() {
     Engine engine;
     bool passed = engine.start(engineExe(), engineFolder) && handshake(engine);
-    engine.send("new");
     engine.send("st 2");
+    engine.send(std::string("setboard ") + ITALIAN);
     const double start = seconds();
     engine.send("go");
     passed = passed && engine.expect("move ", 10);
     const double took = seconds() - start;
     engine.note("moved after " + std::to_string(took) + " s");
-    passed = passed && took <= 2.5;
+    // Out of the book, so the search ran; half a second for the pipes and a busy machine.
+    passed = passed && took >= 0.5 && took <= 2.5;
     engine.send("quit");
     report("st 2 is a hard limit", passed, engine);
 }
@@ -284,8 +292,8 @@ void uciInfiniteSearch() {
 void endOfInputEnds() {
     Engine engine;
     bool passed = engine.start(engineExe(), engineFolder) && handshake(engine);
-    engine.send("new");
     engine.send("level 0 60 0");
+    engine.send(std::string("setboard ") + ITALIAN);
     engine.send("go");
     Sleep(500);
     engine.closeInput();
