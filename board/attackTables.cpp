@@ -7,6 +7,7 @@
 
 #include "board/init.h"
 #include "board/random.h"
+#include "platform/process.h"
 
 namespace board {
 
@@ -181,7 +182,7 @@ const char* firstMissingAttackFile(const char* folder) {
     for (const char* name : ATTACK_FILE_NAMES) {
         char path[ATTACK_PATH_SIZE];
         if (!attackFilePath(folder, name, path)) return name;
-        std::FILE* file = std::fopen(path, "rb");
+        std::FILE* file = platform::openFile(path, "rb");
         if (file == nullptr) return name;
         std::fclose(file);
     }
@@ -191,7 +192,7 @@ const char* firstMissingAttackFile(const char* folder) {
 AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256]) {
     char path[ATTACK_PATH_SIZE];
     if (!attackFilePath(attackFileDirectory, name, path)) return AttackFileLoad::missing;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = platform::openFile(path, "rb");
     if (file == nullptr) return AttackFileLoad::missing;
     // Records are little-endian on disk whatever the host order.
     unsigned char bytes[8];

@@ -2,7 +2,6 @@
 // starts its input from startFreshGame and never relies on what an earlier input left.
 #include "harness.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "game/newGame.h"
 #include "game/think.h"
 #include "movegen/perft.h"
+#include "platform/process.h"
 #include "protocol/commandReader.h"
 #include "protocol/settings.h"
 #include "protocol/startup.h"
@@ -45,7 +45,7 @@ void startEngine() {
     protocol::initialiseEngine(true, FUZZ_SEED);
     // The engine ignores interrupts from its interface's terminal; a fuzzing run must
     // still stop on Ctrl-C and write its summary.
-    std::signal(SIGINT, SIG_DFL);
+    platform::restoreInterrupt();
     const char* show = std::getenv("TAMARIND_FUZZ_OUTPUT");
     if (show == nullptr || std::strcmp(show, "1") != 0) {
         // Millions of unbuffered writes would cost more than the engine's own work.

@@ -2,7 +2,6 @@
 // so that the node total changes only when the search or the evaluation does.
 #include "game/bench.h"
 
-#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 
@@ -10,6 +9,7 @@
 #include "eval/evaluate.h"
 #include "board/fen.h"
 #include "game/think.h"
+#include "platform/clock.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/searchState.h"
@@ -136,7 +136,7 @@ std::uint64_t runBench(int depth) {
     search::setHashSize(BENCH_BRAIN);
 
     std::uint64_t total = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t start = platform::monotonicMilliseconds();
     for (int i = 0; i < benchPositionCount; ++i) {
         setUpBenchPosition(benchPositions[i]);
         const std::uint64_t before = search::info.totalNodes64;
@@ -145,8 +145,7 @@ std::uint64_t runBench(int depth) {
         total += nodes;
         std::printf("%d/%d: %" PRIu64 "\n", i + 1, benchPositionCount, nodes);
     }
-    const auto stop = std::chrono::steady_clock::now();
-    std::int64_t milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(stop - start).count();
+    std::int64_t milliseconds = platform::monotonicMilliseconds() - start;
     if (milliseconds < 1) milliseconds = 1;
 
     std::printf("Nodes searched: %" PRIu64 "\n", total);

@@ -1,14 +1,10 @@
-// POSIX terminal and pipe handling for standard input and output.
+// Standard input through one buffer of our own, and the state of standard output.
 #include "protocol/console.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
-
+#include "platform/input.h"
 #include "search/searchHooks.h"
 
 namespace protocol {
@@ -49,12 +45,12 @@ bool fillInputBuffer() {
         return !inputEnded;
     }
     for (;;) {
-        ssize_t got = read(0, inputBuffer, INPUT_BUFFER_SIZE);
+        int got = platform::readStandardInput(inputBuffer, INPUT_BUFFER_SIZE);
         if (got > 0) {
-            inputEnd = static_cast<int>(got);
+            inputEnd = got;
             return true;
         }
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) continue;
         // End of file, or an error that no retry mends: both mean no more input.
         inputEnded = true;
         return false;
@@ -89,17 +85,13 @@ bool pullAvailableInput() {
         inputEnd += got;
         return true;
     }
-    pollfd request{};
-    request.fd = 0;
-    request.events = POLLIN;
-    int ready = poll(&request, 1, 0);
-    if (ready <= 0 || (request.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return false;
-    ssize_t got = read(0, inputBuffer + inputEnd, static_cast<std::size_t>(room));
+    if (platform::checkStandardInput() != platform::InputCheck::WAITING) return false;
+    int got = platform::readStandardInput(inputBuffer + inputEnd, room);
     if (got > 0) {
-        inputEnd += static_cast<int>(got);
+        inputEnd += got;
         return true;
     }
-    if (got < 0 && errno == EINTR) return false;
+    if (got < 0) return false;
     inputEnded = true;
     return true;
 }
@@ -116,8 +108,8 @@ bool consoleLineReady() {
 
 void setUpConsole() {
     // Keys pressed before the engine was ready are not meant as commands.
-    inputTerminal = isatty(0) != 0;
-    if (inputTerminal) tcflush(0, TCIFLUSH);
+    platform::setUpStandardInput();
+    inputTerminal = platform::standardInputIsTerminal();
 }
 
 bool inputIsTerminal() { return inputTerminal && !inputInMemory; }
@@ -138,13 +130,8 @@ bool inputLineWaiting() {
         std::memchr(inputBuffer + inputStart, '\n', static_cast<std::size_t>(inputEnd - inputStart)) != nullptr)
         return true;
     if (inputInMemory) return inputStart < inputEnd || memoryInputLeft > 0;
-    pollfd request{};
-    request.fd = 0;
-    request.events = POLLIN;
-    int ready = poll(&request, 1, 0);
-    // A failing poll is taken as input, so that a search never runs on blind.
-    if (ready < 0) return errno != EINTR;
-    return ready > 0 && (request.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    // A failing check is taken as input, so that a search never runs on blind.
+    return platform::checkStandardInput() != platform::InputCheck::NOTHING;
 }
 
 bool outputIsGone() { return std::ferror(stdout) != 0; }

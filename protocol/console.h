@@ -1,5 +1,5 @@
-// The platform layer under the command reader: standard input read through one
-// buffer of our own on descriptor 0 (so the search's input poll can see lines that
+// Under the command reader: standard input read through one buffer of our own (so
+// the search's check for waiting input can see lines that
 // were read ahead), the interactive-terminal test made once at start-up, and the
 // test for a standard output that has gone away.
 #pragma once

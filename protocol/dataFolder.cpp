@@ -1,4 +1,4 @@
-// The attack-table folder search: environment, /proc/self/exe and the installed
+// The attack-table folder search: environment, the executable's folder and the installed
 // data folder compiled in by the build.
 #include "protocol/dataFolder.h"
 
@@ -6,9 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <unistd.h>
-
 #include "board/attackTables.h"
+#include "platform/process.h"
 
 #ifndef TAMARIND_INSTALLED_DATA
 #define TAMARIND_INSTALLED_DATA "/usr/local/share/tamarind"
@@ -35,19 +34,6 @@ void setFolder(DataFolder& folder, const char* path, const char* why) {
     folder.usable = true;
 }
 
-// The folder of the running executable, "" when the system does not tell it.
-void executableFolder(char (&out)[DATA_PATH_SIZE]) {
-    out[0] = '\0';
-    char target[DATA_PATH_SIZE];
-    const ssize_t length = readlink("/proc/self/exe", target, sizeof target - 1);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target - 1) return;
-    target[length] = '\0';
-    char* slash = std::strrchr(target, '/');
-    if (slash == nullptr) return;
-    *(slash == target ? slash + 1 : slash) = '\0';
-    std::snprintf(out, sizeof out, "%s", target);
-}
-
 }  // namespace
 
 void findDataFolder(DataFolders& result) {
@@ -55,11 +41,13 @@ void findDataFolder(DataFolders& result) {
     DataFolder* f = result.folders;
     setFolder(f[0], "", "working directory");
 
-    const char* fromEnvironment = std::getenv(DATA_FOLDER_VARIABLE);
-    if (fromEnvironment != nullptr && fromEnvironment[0] != '\0') setFolder(f[1], fromEnvironment, DATA_FOLDER_VARIABLE);
+    // Room for a value too long to use, so that the message can show how it starts.
+    static char fromEnvironment[4 * DATA_PATH_SIZE];
+    if (platform::environmentValue(DATA_FOLDER_VARIABLE, fromEnvironment, sizeof fromEnvironment))
+        setFolder(f[1], fromEnvironment, DATA_FOLDER_VARIABLE);
 
     char exeFolder[DATA_PATH_SIZE];
-    executableFolder(exeFolder);
+    platform::executableFolder(exeFolder, sizeof exeFolder);
     if (exeFolder[0] != '\0') {
         setFolder(f[2], exeFolder, "the engine's folder");
         char beside[DATA_PATH_SIZE];
@@ -82,7 +70,7 @@ void findDataFolder(DataFolders& result) {
             if (!folder.usable) continue;
             char path[DATA_PATH_SIZE + 8];
             std::snprintf(path, sizeof path, "%s%s%s", folder.path, folder.path[0] != '\0' ? "/" : "", name);
-            if (access(path, R_OK) == 0) anywhere = true;
+            if (platform::fileReadable(path)) anywhere = true;
         }
         if (!anywhere) {
             result.missingFile = name;
@@ -98,7 +86,7 @@ const char* chosenDataFolder(const DataFolders& result) {
 
 void printFoldersTried(const DataFolders& result) {
     char workingDirectory[DATA_PATH_SIZE];
-    if (getcwd(workingDirectory, sizeof workingDirectory) == nullptr) std::strcpy(workingDirectory, ".");
+    platform::workingDirectory(workingDirectory, sizeof workingDirectory);
     bool first = true;
     for (const DataFolder& folder : result.folders) {
         if (folder.why[0] == '\0') continue;

@@ -25,7 +25,7 @@ struct DataFolders {
     const char* missingFile = nullptr;  // when none: the file to name in the message
 };
 
-// Tries the folders in their order. Reads the environment and /proc/self/exe only;
+// Tries the folders in their order. Reads the environment and the executable's path only;
 // a folder from the environment is only ever read from.
 void findDataFolder(DataFolders& result);
 

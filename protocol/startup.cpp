@@ -1,16 +1,14 @@
 // Start-up in its fixed order: each step needs what the steps before it built.
 #include "protocol/startup.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-
-#include <unistd.h>
 
 #include "board/random.h"
 #include "game/bench.h"
 #include "game/book.h"
 #include "game/newGame.h"
+#include "platform/process.h"
 #include "protocol/commandLoop.h"
 #include "protocol/commandReader.h"
 #include "protocol/console.h"
@@ -36,7 +34,10 @@ DataFolders dataFolders;
     // The working directory by its name: the message may be read far from where it ran.
     char workingDirectory[DATA_PATH_SIZE] = ".";
     const char* folder = board::attackFileDirectory;
-    if (folder[0] == '\0') folder = getcwd(workingDirectory, sizeof workingDirectory) != nullptr ? workingDirectory : ".";
+    if (folder[0] == '\0') {
+        platform::workingDirectory(workingDirectory, sizeof workingDirectory);
+        folder = workingDirectory;
+    }
     const char* separator = "/";
     switch (report.attackFileLoad) {
         case board::AttackFileLoad::tooShort:
@@ -74,9 +75,8 @@ void chooseAttackFileFolder() {
 void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
     // An interrupt from the interface's terminal must not end a game; a vanished
     // reader of our output is noticed at the next write instead of killing us.
-    std::signal(SIGINT, SIG_IGN);
-    std::signal(SIGPIPE, SIG_IGN);
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    platform::ignoreInterruptAndBrokenPipe();
+    platform::setUpStandardOutput();
     // The bench prints its own lines and nothing else.
     if (!fixedSeed) std::printf("Tamarind %s, a chess engine for xboard and the console\n", TAMARIND_VERSION);
 

@@ -3,7 +3,6 @@
 // arrive while it searches, and the info and bestmove lines.
 #include "protocol/uci.h"
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "movegen/legalMoves.h"
 #include "movegen/moveList.h"
 #include "movegen/perft.h"
+#include "platform/clock.h"
 #include "protocol/commandLoop.h"
 #include "protocol/commandReader.h"
 #include "protocol/consoleCommands.h"
@@ -76,7 +76,7 @@ struct RunningGo {
     bool stopRequested = false;
     int deepest = 0;  // the deepest iteration an info line has named
     std::uint32_t nodeLimit = 0;
-    std::chrono::steady_clock::time_point start;
+    std::int64_t start = 0;  // platform::monotonicMilliseconds
 };
 
 // Lines that came during a search and are not for it; carried out after its bestmove.
@@ -150,8 +150,8 @@ bool equalsIgnoringCase(const char* a, const char* b) {
     return *a == *b;
 }
 
-std::int64_t millisecondsSince(std::chrono::steady_clock::time_point t) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count();
+std::int64_t millisecondsSince(std::int64_t t) {
+    return platform::monotonicMilliseconds() - t;
 }
 
 // "e2e4", "e7e8q" as a partial move (from, to, promotion); NO_MOVE when the text
@@ -647,7 +647,7 @@ void go(const char* line) {
         return;
     }
     running = {};
-    running.start = std::chrono::steady_clock::now();
+    running.start = platform::monotonicMilliseconds();
     running.holdsBestMove = request.infinite || request.ponder;
     running.nodeLimit = static_cast<std::uint32_t>(request.nodes);
     const int side = board::sideToMove == &board::blackSide ? 1 : 0;

@@ -2,8 +2,6 @@
 // in-progress marks of the search path and of the game, and the game keys.
 #include "search/hashTable.h"
 
-#include <sys/mman.h>
-
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +12,7 @@
 #include "board/makeMove.h"
 #include "movegen/attacks.h"
 #include "movegen/validation.h"
+#include "platform/memory.h"
 
 namespace search {
 
@@ -68,35 +67,23 @@ std::uint64_t stampedWithGeneration(std::uint64_t a) {
     return (a & ~GENERATION_MASK) | static_cast<std::uint64_t>(table.generation & 0x3FF) << GENERATION_SHIFT;
 }
 
-// Both tables in one private anonymous mapping: its pages read as zero and take no
-// memory until written, so a new table needs no clearing pass, and clearing can give
-// them back. (calloc would memset a block it reuses from the heap.)
-HashEntry* mapTables(std::uint64_t bytes) {
-    if constexpr (sizeof(std::size_t) < sizeof(std::uint64_t)) {
-        if (bytes > SIZE_MAX) return nullptr;
-    }
-    void* block = mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                       -1, 0);
-    return block == MAP_FAILED ? nullptr : static_cast<HashEntry*>(block);
-}
+// Both tables in one block of zeroed memory from the system: its pages read as zero
+// and take no memory until written, so a new table needs no clearing pass, and
+// clearing can give them back.
+HashEntry* mapTables(std::uint64_t bytes) { return static_cast<HashEntry*>(platform::reserveZeroedMemory(bytes)); }
 
 void releaseTables() {
-    if (table.white != nullptr) munmap(table.white, static_cast<std::size_t>(table.mappedBytes));
+    platform::releaseZeroedMemory(table.white, table.mappedBytes);
     table.white = nullptr;
     table.black = nullptr;
     table.mappedBytes = 0;
 }
 
-// Fresh zero pages in place of written ones. Only Linux promises zeros after
-// MADV_DONTNEED on a private anonymous mapping; elsewhere, or if it is refused, the
-// caller writes the zeros itself.
+// Fresh zero pages in place of written ones, where the system promises zeros; else,
+// or if it is refused, the caller writes the zeros itself.
 bool releasePages() {
-#ifdef __linux__
     if (table.mappedBytes < CLEAR_BY_RELEASE_BYTES) return false;
-    return madvise(table.white, static_cast<std::size_t>(table.mappedBytes), MADV_DONTNEED) == 0;
-#else
-    return false;
-#endif
+    return platform::returnPagesAsZero(table.white, table.mappedBytes);
 }
 
 void dropSavesFrom(int first) {

@@ -3,11 +3,11 @@
 #include "search/timeControl.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 
 #include "board/position.h"
 #include "movegen/moveList.h"
+#include "platform/clock.h"
 #include "search/searchHooks.h"
 
 namespace search {
@@ -74,8 +74,7 @@ void buildMoveWeight() {
 
 std::int64_t currentMs() {
     if (timing.now != nullptr) return timing.now();
-    auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count();
+    return platform::monotonicMilliseconds();
 }
 
 std::int64_t elapsedMs() { return std::max<std::int64_t>(0, currentMs() - timing.startMs); }

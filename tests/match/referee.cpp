@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +24,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/clock.h"
 #include "protocol/pipeHarness.h"
 
 namespace matchTest {
@@ -49,10 +49,7 @@ enum class Received { LINE, TIMEOUT, CLOSED };
 // What one line of the mover meant to the game.
 enum class Heard { NOTHING, MOVE, ENDED };
 
-double now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
+double now() { return static_cast<double>(platform::monotonicMilliseconds()) / 1000.0; }
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 

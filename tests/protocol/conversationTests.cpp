@@ -9,7 +9,6 @@
 // the engine is ended as the case says and its exit status is checked.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "pipeHarness.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -634,11 +634,11 @@ TEST_P(ThinkingTimeTest, movesWithinTheClock) {
     std::string forbiddenLine;
     ASSERT_TRUE(engine.expect(std::regex("Nodes searched: [0-9]+"), WAIT_SECONDS, {}, forbiddenLine)) << engine.transcript();
 
-    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t start = platform::monotonicMilliseconds();
     engine.send("e2e4");
     ASSERT_TRUE(engine.expect(std::regex("move [a-h][1-8][a-h][1-8][nbrq]?"), WAIT_SECONDS, {}, forbiddenLine))
         << engine.transcript();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = static_cast<double>(platform::monotonicMilliseconds() - start) / 1000.0;
     EXPECT_GE(seconds, c.minSeconds) << engine.transcript();
     EXPECT_LE(seconds, c.maxSeconds) << engine.transcript();
     engine.send("quit");

@@ -8,21 +8,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 extern char** environ;
 
+#include "platform/clock.h"
+
 namespace protocolTest {
 
 namespace {
 
-double now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
+double now() { return static_cast<double>(platform::monotonicMilliseconds()) / 1000.0; }
 
 }  // namespace
 

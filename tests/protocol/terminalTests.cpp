@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/clock.h"
 
 namespace {
 
@@ -75,10 +77,9 @@ public:
     }
     // Reads until text appears in what the engine printed; false after the seconds.
     bool awaitText(const std::string& text, int seconds = 10) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        const std::int64_t deadline = platform::monotonicMilliseconds() + std::int64_t{1000} * seconds;
         while (output_.find(text, searchedUpTo_) == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now()).count();
+            const std::int64_t left = deadline - platform::monotonicMilliseconds();
             if (left <= 0) return false;
             pollfd request{terminal_, POLLIN, 0};
             if (poll(&request, 1, static_cast<int>(left)) <= 0) continue;

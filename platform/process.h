@@ -1,0 +1,35 @@
+// The process and its files: signals, the standard output stream, the executable's
+// folder, the working directory, the environment and opening files by name. Every
+// path is UTF-8 text, whatever the system uses underneath.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+namespace platform {
+
+// An interrupt from the interface's terminal (Ctrl+C) does not end the engine, and a
+// vanished reader of its output is noticed at the next write instead of killing it.
+void ignoreInterruptAndBrokenPipe();
+// The interrupt ends the process again (for harnesses that must stop on Ctrl+C).
+void restoreInterrupt();
+
+// Standard output unbuffered, each line written as it is printed, with "\n" line
+// endings on every system.
+void setUpStandardOutput();
+
+// The folder of the running executable into out ("" and false when the system does
+// not tell it or it does not fit). The root folder keeps its separator.
+bool executableFolder(char* out, std::size_t size);
+// The working directory into out (false, out ".", when it cannot be told or fit).
+bool workingDirectory(char* out, std::size_t size);
+// The value of an environment variable into out; false when it is not set, is empty
+// or does not fit.
+bool environmentValue(const char* name, char* out, std::size_t size);
+
+// std::fopen for a UTF-8 path.
+std::FILE* openFile(const char* path, const char* mode);
+// True when the file can be opened for reading.
+bool fileReadable(const char* path);
+
+}  // namespace platform
