@@ -43,9 +43,10 @@ bool isWhite(const SideState* side) { return side->colourBit == COLOUR_WHITE; }
 bool onBoard(Square s) { return s >= 0 && s < 64; }
 [[maybe_unused]] bool validPly(int p) { return p >= 0 && p < MAX_PLY; }
 
+// The square firstSquare names is the set's lowest bit, which set - 1 clears.
 Square popFirst(Bitboard& set) {
     const Square s = firstSquare(set);
-    set &= squareClear[s];
+    set &= set - 1;
     return s;
 }
 
