@@ -1,4 +1,4 @@
-// Make and unmake: placement changes through removePiece/putPiece plus the
+// Make and unmake: placement changes through removePiece/putPiece/movePieceTo plus the
 // bookkeeping those do not do (move counts, en passant target, castling rook,
 // development penalty, game record).
 #include "board/makeMove.h"
@@ -23,8 +23,7 @@ bool costsDevelopment(Move move, int countOnTo) {
 
 void moveRook(SideState* us, Square from, Square to) {
     moveCount[to] = moveCount[from] + 1;
-    const int kind = removePiece(us, from);
-    putPiece(us, to, kind);
+    movePieceTo(us, from, to);
 }
 
 // Debug and sanitizer builds: the cheap invariants after every make and unmake, the
@@ -51,9 +50,12 @@ void makeMove(Move move) {
         removePiece(them, to);
     }
     moveCount[to] = moveCount[from] + 1;
-    int kind = removePiece(us, from);
-    if (promotion != 0) kind = promotion;
-    putPiece(us, to, kind);
+    if (promotion != 0) {
+        removePiece(us, from);
+        putPiece(us, to, promotion);
+    } else {
+        movePieceTo(us, from, to);
+    }
     if (costsDevelopment(move, moveCount[to])) us->developmentPenalty -= us->development * us->development;
 
     switch (type) {
@@ -96,8 +98,12 @@ void unmakeMove(Move move) {
 
     if (costsDevelopment(move, moveCount[to])) us->developmentPenalty += us->development * us->development;
     moveCount[from] = moveCount[to] - 1;
-    removePiece(us, to);
-    putPiece(us, from, piece);
+    if (kindOn(to) == piece) {
+        movePieceTo(us, to, from);
+    } else {
+        removePiece(us, to);
+        putPiece(us, from, piece);
+    }
     if (captured != 0 && type != MOVE_EN_PASSANT) {
         moveCount[to] = capturedMoveCount[p];
         putPiece(them, to, captured);
@@ -111,12 +117,12 @@ void unmakeMove(Move move) {
         }
         case MOVE_CASTLE_SHORT:
             moveCount[us->shortRookFrom] = moveCount[us->shortRookTo] - 1;
-            putPiece(us, us->shortRookFrom, removePiece(us, us->shortRookTo));
+            movePieceTo(us, us->shortRookTo, us->shortRookFrom);
             us->hasCastled = 0;
             break;
         case MOVE_CASTLE_LONG:
             moveCount[us->longRookFrom] = moveCount[us->longRookTo] - 1;
-            putPiece(us, us->longRookFrom, removePiece(us, us->longRookTo));
+            movePieceTo(us, us->longRookTo, us->longRookFrom);
             us->hasCastled = 0;
             break;
         default: break;

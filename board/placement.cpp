@@ -114,6 +114,36 @@ void putPiece(SideState* side, Square s, int kind) {
     toggleLines(s);
 }
 
+int movePieceTo(SideState* side, Square from, Square to) {
+    const int kind = kindOn(from);
+    // Pawns (their file and structure sets) and anything unusual take the two steps.
+    if (kind < KNIGHT || kind > KING || from == to || board[to] != 0) {
+        const int removed = removePiece(side, from);
+        putPiece(side, to, removed);
+        return removed;
+    }
+    const Bitboard fromBit = squareMask[from], toBit = squareMask[to];
+    board[from] = 0;
+    board[to] = static_cast<std::uint32_t>(kind) | side->colourBit;
+    side->pieceSet[kind] = (side->pieceSet[kind] & ~fromBit) | toBit;
+    side->pieces = (side->pieces & ~fromBit) | toBit;
+    occupied = (occupied & ~fromBit) | toBit;
+    const int* table = side->pieceSquareTable[kind];
+    side->pstSum += table[to] - table[from];
+    if (kind == KNIGHT || kind == BISHOP) {
+        const int* development = kind == KNIGHT ? side->knightDevelopment : side->bishopDevelopment;
+        if (moveCount[from] == 0) side->development -= development[from];
+        if (moveCount[to] == 0) side->development += development[to];
+    } else if (kind == KING) {
+        side->kingSquare = to;
+    }
+    const std::uint64_t* keys = side->squareKeys[kind];
+    hashKey ^= keys[from] ^ keys[to];
+    toggleLines(from);
+    toggleLines(to);
+    return kind;
+}
+
 void setUpPieces(const Bitboard (&white)[7], const Bitboard (&black)[7]) {
     clearPosition();
     for (SideState* side : {&whiteSide, &blackSide}) {

@@ -88,64 +88,76 @@ void scorePassedPawns(SideState* side, const SideState* other) {
     }
 }
 
+// The piece terms below gather their sums in locals and store them once: the
+// compiler cannot keep a field of *side in a register across the table reads.
 void evaluateKnights(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
-    side->knightAttacks = 0;
     const Bitboard freeSquares = ~(side->pieces | other->pawnAttacks);
-    Bitboard knights = side->pieceSet[board::KNIGHT];
-    while (knights != 0) {
-        const Square s = board::firstSquare(knights);
-        knights &= board::squareClear[s];
-        const Bitboard attacks = board::knightAttackTable[s];
-        side->knightAttacks |= attacks;
-        if ((attacks & freeSquares) == 0) side->evalBonus += eval::KNIGHT_TRAPPED;
-        counter += kingAttackWeight(board::KNIGHT, attacks, other->kingZone, checks.knight);
+    const Bitboard zone = other->kingZone;
+    Bitboard all = 0;
+    int bonus = 0, weight = 0;
+    for (Bitboard knights = side->pieceSet[board::KNIGHT]; knights != 0; knights &= knights - 1) {
+        const Bitboard attacks = board::knightAttackTable[board::firstSquare(knights)];
+        all |= attacks;
+        if ((attacks & freeSquares) == 0) bonus += eval::KNIGHT_TRAPPED;
+        weight += kingAttackWeight(board::KNIGHT, attacks, zone, checks.knight);
     }
-    side->allAttacks |= side->knightAttacks;
+    side->knightAttacks = all;
+    side->evalBonus += bonus;
+    counter += weight;
+    side->allAttacks |= all;
 }
 
 void evaluateBishops(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
-    side->bishopAttacks = 0;
-    Bitboard bishops = side->pieceSet[board::BISHOP];
-    if (board::countSquares(bishops) >= 2) side->evalBonus += eval::BISHOPPAIR;
+    const Bitboard bishops = side->pieceSet[board::BISHOP];
+    int bonus = board::countSquares(bishops) >= 2 ? eval::BISHOPPAIR : 0;
     const Bitboard freeSquares = ~(side->pieces | other->pawnAttacks);
-    while (bishops != 0) {
-        const Square s = board::firstSquare(bishops);
-        bishops &= board::squareClear[s];
-        const Bitboard attacks = board::bishopAttacksFrom(s);
-        side->bishopAttacks |= attacks;
-        if ((attacks & freeSquares) == 0) side->evalBonus += eval::BISHOP_TRAPPED;
-        counter += kingAttackWeight(board::BISHOP, attacks, other->kingZone, checks.diagonal);
+    const Bitboard zone = other->kingZone;
+    Bitboard all = 0;
+    int weight = 0;
+    for (Bitboard set = bishops; set != 0; set &= set - 1) {
+        const Bitboard attacks = board::bishopAttacksFrom(board::firstSquare(set));
+        all |= attacks;
+        if ((attacks & freeSquares) == 0) bonus += eval::BISHOP_TRAPPED;
+        weight += kingAttackWeight(board::BISHOP, attacks, zone, checks.diagonal);
     }
-    side->allAttacks |= side->bishopAttacks;
+    side->bishopAttacks = all;
+    side->evalBonus += bonus;
+    counter += weight;
+    side->allAttacks |= all;
 }
 
 // The other side's allAttacks is read as it stands when the rooks are reached.
 void evaluateRooks(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
-    side->rookAttacks = 0;
     const Bitboard usefulSquares = side->pawnlessFiles & ~other->allAttacks;
-    Bitboard rooks = side->pieceSet[board::ROOK];
-    while (rooks != 0) {
-        const Square s = board::firstSquare(rooks);
-        rooks &= board::squareClear[s];
-        const Bitboard attacks = board::rookAttacksFrom(s);
-        side->rookAttacks |= attacks;
-        counter += kingAttackWeight(board::ROOK, attacks, other->kingZone, checks.straight);
-        if ((attacks & usefulSquares) == 0) side->evalBonus += eval::ROOK_NOT_ACTIVE;
+    const Bitboard zone = other->kingZone;
+    Bitboard all = 0;
+    int bonus = 0, weight = 0;
+    for (Bitboard rooks = side->pieceSet[board::ROOK]; rooks != 0; rooks &= rooks - 1) {
+        const Bitboard attacks = board::rookAttacksFrom(board::firstSquare(rooks));
+        all |= attacks;
+        weight += kingAttackWeight(board::ROOK, attacks, zone, checks.straight);
+        if ((attacks & usefulSquares) == 0) bonus += eval::ROOK_NOT_ACTIVE;
     }
-    side->allAttacks |= side->rookAttacks;
+    side->rookAttacks = all;
+    side->evalBonus += bonus;
+    counter += weight;
+    side->allAttacks |= all;
 }
 
 void evaluateQueens(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
-    side->queenAttacks = 0;
-    Bitboard queens = side->pieceSet[board::QUEEN];
-    while (queens != 0) {
+    const Bitboard zone = other->kingZone;
+    const Bitboard queenChecks = checks.diagonal | checks.straight;
+    Bitboard all = 0;
+    int weight = 0;
+    for (Bitboard queens = side->pieceSet[board::QUEEN]; queens != 0; queens &= queens - 1) {
         const Square s = board::firstSquare(queens);
-        queens &= board::squareClear[s];
         const Bitboard attacks = board::bishopAttacksFrom(s) | board::rookAttacksFrom(s);
-        side->queenAttacks |= attacks;
-        counter += kingAttackWeight(board::QUEEN, attacks, other->kingZone, checks.diagonal | checks.straight);
+        all |= attacks;
+        weight += kingAttackWeight(board::QUEEN, attacks, zone, queenChecks);
     }
-    side->allAttacks |= side->queenAttacks;
+    side->queenAttacks = all;
+    counter += weight;
+    side->allAttacks |= all;
 }
 
 // A side without a king has no castling to lose.

@@ -43,9 +43,10 @@ bool isWhite(const SideState* side) { return side->colourBit == COLOUR_WHITE; }
 bool onBoard(Square s) { return s >= 0 && s < 64; }
 [[maybe_unused]] bool validPly(int p) { return p >= 0 && p < MAX_PLY; }
 
+// The square firstSquare names is the set's lowest bit, which set - 1 clears.
 Square popFirst(Bitboard& set) {
     const Square s = firstSquare(set);
-    set &= squareClear[s];
+    set &= set - 1;
     return s;
 }
 
@@ -186,13 +187,35 @@ void addEnPassantCaptures(int p, int& count) {
     }
 }
 
-Bitboard sliderAttacks(int kind, Square s) {
-    switch (kind) {
-        case KNIGHT: return knightAttackTable[s];
-        case BISHOP: return bishopAttacksFrom(s);
-        case ROOK: return rookAttacksFrom(s);
-        default: return bishopAttacksFrom(s) | rookAttacksFrom(s);
+template <int kind>
+Bitboard pieceAttacks(Square s) {
+    static_assert(kind >= KNIGHT && kind <= QUEEN);
+    if constexpr (kind == KNIGHT) {
+        return knightAttackTable[s];
+    } else if constexpr (kind == BISHOP) {
+        return bishopAttacksFrom(s);
+    } else if constexpr (kind == ROOK) {
+        return rookAttacksFrom(s);
+    } else {
+        return bishopAttacksFrom(s) | rookAttacksFrom(s);
     }
+}
+
+// Calls visit(kind, from, attacks) for each knight, bishop, rook and queen of side, in
+// that order of kinds; each kind's look-up is then known where it is made.
+template <int kind, typename Visit>
+void forEachPieceOf(const SideState* side, Visit&& visit) {
+    for (Bitboard pieces = side->pieceSet[kind]; pieces;) {
+        const Square from = popFirst(pieces);
+        visit(kind, from, pieceAttacks<kind>(from));
+    }
+}
+template <typename Visit>
+void forEachPiece(const SideState* side, Visit&& visit) {
+    forEachPieceOf<KNIGHT>(side, visit);
+    forEachPieceOf<BISHOP>(side, visit);
+    forEachPieceOf<ROOK>(side, visit);
+    forEachPieceOf<QUEEN>(side, visit);
 }
 
 void addCastling(int p, int& count) {
@@ -231,15 +254,12 @@ void generateCaptures(int p) {
     addPawnCaptures(p, count, capturesTowardsFileA(pawns) & enemies, step - 1);
     addPawnCaptures(p, count, capturesTowardsFileH(pawns) & enemies, step + 1);
     // knight, bishop, rook, queen captures
-    for (int kind = KNIGHT; kind <= QUEEN; ++kind) {
-        for (Bitboard pieces = us->pieceSet[kind]; pieces;) {
-            const Square from = popFirst(pieces);
-            for (Bitboard set = sliderAttacks(kind, from) & enemies; set;) {
-                const Square to = popFirst(set);
-                addPieceCapture(p, count, kind, from, to, kindOn(to));
-            }
+    forEachPiece(us, [&](int kind, Square from, Bitboard attacks) {
+        for (Bitboard set = attacks & enemies; set;) {
+            const Square to = popFirst(set);
+            addPieceCapture(p, count, kind, from, to, kindOn(to));
         }
-    }
+    });
     // king captures
     if (onBoard(us->kingSquare)) {
         for (Bitboard set = kingAttackTable[us->kingSquare] & enemies; set;) {
@@ -270,14 +290,9 @@ void generateQuietMoves(int p) {
     }
     addCastling(p, count);
     // knight, bishop, rook, queen moves
-    for (int kind = KNIGHT; kind <= QUEEN; ++kind) {
-        for (Bitboard pieces = us->pieceSet[kind]; pieces;) {
-            const Square from = popFirst(pieces);
-            for (Bitboard set = sliderAttacks(kind, from) & empty; set;) {
-                addPieceMove(p, count, kind, from, popFirst(set));
-            }
-        }
-    }
+    forEachPiece(us, [&](int kind, Square from, Bitboard attacks) {
+        for (Bitboard set = attacks & empty; set;) addPieceMove(p, count, kind, from, popFirst(set));
+    });
     // king moves
     if (onBoard(us->kingSquare)) {
         for (Bitboard set = kingAttackTable[us->kingSquare] & empty; set;) {
@@ -331,15 +346,12 @@ void generateEvasions(int p) {
     addPawnCaptures(p, count, capturesTowardsFileA(pawns) & checkers, step - 1);
     addPawnCaptures(p, count, capturesTowardsFileH(pawns) & checkers, step + 1);
     // piece blocks and captures of a checker
-    for (int kind = KNIGHT; kind <= QUEEN; ++kind) {
-        for (Bitboard pieces = us->pieceSet[kind]; pieces;) {
-            const Square from = popFirst(pieces);
-            for (Bitboard set = sliderAttacks(kind, from) & (blocks | checkers); set;) {
-                const Square to = popFirst(set);
-                addMove(p, count, from, to, kind, kindOn(to), NO_PIECE, MOVE_NORMAL);
-            }
+    forEachPiece(us, [&](int kind, Square from, Bitboard attacks) {
+        for (Bitboard set = attacks & (blocks | checkers); set;) {
+            const Square to = popFirst(set);
+            addMove(p, count, from, to, kind, kindOn(to), NO_PIECE, MOVE_NORMAL);
         }
-    }
+    });
     // En passant is offered whether or not it answers the check; the search sorts it out.
     addEnPassantCaptures(p, count);
     plyMoveCount[p] = count;

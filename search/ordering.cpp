@@ -146,26 +146,41 @@ Move nextMove(int p) {
     }
 }
 
+namespace {
+
+// The two keys as one number that orders as the pair does: the score in the high
+// half, the tiebreak (shifted to unsigned) in the low half.
+std::int64_t orderKey(int score, int tiebreak) {
+    return static_cast<std::int64_t>(score) * (std::int64_t{1} << 32) +
+           static_cast<std::int64_t>(static_cast<std::uint32_t>(tiebreak) ^ 0x80000000u);
+}
+
+}  // namespace
+
 void pickBest(int p, int start) {
-    int count = plyMoveCount[p];
+    const int count = plyMoveCount[p];
     if (start >= count) return;
+    int* const scores = plyScores[p];
+    int* const tiebreaks = movegen::plyTiebreaks[p];
+    Move* const moves = plyMoves[p];
+    // The first of the largest keys, as a scan from start that takes only a larger one.
     int best = start;
+    std::int64_t bestKey = orderKey(scores[start], tiebreaks[start]);
     for (int i = start + 1; i < count; ++i) {
-        if (plyScores[p][i] > plyScores[p][best] ||
-            (plyScores[p][i] == plyScores[p][best] && movegen::plyTiebreaks[p][i] > movegen::plyTiebreaks[p][best])) {
-            best = i;
-        }
+        const std::int64_t key = orderKey(scores[i], tiebreaks[i]);
+        best = key > bestKey ? i : best;
+        bestKey = key > bestKey ? key : bestKey;
     }
     if (best == start) return;
-    Move m = plyMoves[p][best];
-    int score = plyScores[p][best];
-    int tiebreak = movegen::plyTiebreaks[p][best];
-    plyMoves[p][best] = plyMoves[p][start];
-    plyScores[p][best] = plyScores[p][start];
-    movegen::plyTiebreaks[p][best] = movegen::plyTiebreaks[p][start];
-    plyMoves[p][start] = m;
-    plyScores[p][start] = score;
-    movegen::plyTiebreaks[p][start] = tiebreak;
+    const Move m = moves[best];
+    const int score = scores[best];
+    const int tiebreak = tiebreaks[best];
+    moves[best] = moves[start];
+    scores[best] = scores[start];
+    tiebreaks[best] = tiebreaks[start];
+    moves[start] = m;
+    scores[start] = score;
+    tiebreaks[start] = tiebreak;
 }
 
 void recordKiller(int p, Move m) {

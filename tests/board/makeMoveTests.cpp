@@ -174,3 +174,37 @@ TEST(MakeMove, hashKeyReturnsAfterTwoMovesTakenBack) {
     EXPECT_EQ(hashKey, start);
     EXPECT_EQ(sideToMove, &whiteSide);
 }
+
+// movePieceTo is the one-step form of removePiece then putPiece: every field must come
+// out as the two steps leave it, for each kind, unmoved minors, a second king and the
+// cases it hands to the two steps (a pawn, an occupied target, an empty origin).
+TEST(MovePieceTo, leavesWhatRemoveThenPutLeaves) {
+    struct Case {
+        const char* fen;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "g1", "f3"},  // unmoved knight
+        {"rnbqkbnr/pppppppp/8/8/8/3P4/PPP1PPPP/RNBQKBNR w KQkq - 0 1", "c1", "g5"},  // unmoved bishop
+        {"4k3/8/8/8/3B4/8/8/4K3 w - - 0 1", "d4", "c1"},                            // moved bishop to a home square
+        {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", "a1", "a7"},
+        {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", "d1", "h5"},
+        {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", "e8", "d7"},
+        {"4k3/8/8/8/8/8/8/K3K3 w - - 0 1", "e1", "f2"},  // one of two kings
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2", "e4"},  // pawn: the two steps
+        {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", "d1", "e1"},  // occupied target: refused put
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "d1", "d4"},   // empty origin
+        {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", "d1", "d1"},  // same square
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " " + c.from + "-" + c.to);
+        board::readFen(c.fen);
+        const int kind = removePiece(sideToMove, sq(c.from));
+        putPiece(sideToMove, sq(c.to), kind);
+        const Snapshot twoSteps = take();
+        board::readFen(c.fen);
+        EXPECT_EQ(movePieceTo(sideToMove, sq(c.from), sq(c.to)), kind);
+        expectRestored(twoSteps, take());
+    }
+}
