@@ -29,7 +29,7 @@ struct UciCase {
 constexpr double WAIT_SECONDS = 10.0;
 constexpr double PROMPT_SECONDS = 1.0;
 
-#define DEEP_INFO R"(info depth ([3-9]|[1-9][0-9]) score (cp|mate) -?[0-9]+ time [0-9]+ nodes [0-9]+ nps [0-9]+ pv( [a-h][1-8][a-h][1-8][nbrq]?)+)"
+#define DEEP_INFO R"(info depth ([3-9]|[1-9][0-9]) seldepth [0-9]+ score (cp|mate) -?[0-9]+( lowerbound| upperbound)? time [0-9]+ nodes [0-9]+ nps [0-9]+ pv( [a-h][1-8][a-h][1-8][nbrq]?)+)"
 #define BEST_MOVE R"(bestmove [a-h][1-8][a-h][1-8][nbrq]?( ponder [a-h][1-8][a-h][1-8][nbrq]?)?)"
 // Off the book's lines, so that the engine searches.
 #define ITALIAN_WHITE "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"
@@ -133,11 +133,11 @@ const UciCase CASES[] = {
     {"noLegalMove", R"(
 > position fen 7k/8/8/8/8/8/8/K5QR b - - 0 1
 > go wtime 1000 btime 1000
-~ info depth 0 score mate 0
+~ info depth 0 seldepth 0 score mate 0
 ~ bestmove 0000
 > position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1
 > go infinite
-~ info depth 0 score cp 0
+~ info depth 0 seldepth 0 score cp 0
 ! bestmove.*
 > isready
 ~ readyok
@@ -163,7 +163,7 @@ const UciCase CASES[] = {
     {"mateFoundWaitsForStop", R"(
 > position fen )" MATE_IN_ONE R"(
 > go infinite
-< info depth [0-9]+ score mate 1 .* pv a1a8
+< info depth [0-9]+ seldepth [0-9]+ score mate 1 .* pv a1a8
 > isready
 ! bestmove.*
 ~ readyok
