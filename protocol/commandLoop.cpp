@@ -639,8 +639,8 @@ constexpr CommandRow COMMAND_ROWS[] = {
     {"board", CMD_SHOW_BOARD, printBoard},
     // Protocol 2's analysis options.
     {"option", CMD_OPTION, setEngineOption},
-    {"exclude", CMD_EXCLUDE, excludeRootMoves},
-    {"include", CMD_INCLUDE, includeRootMoves},
+    {"exclude", CMD_EXCLUDE, excludeRootMoves, OUTSIDE_EDIT},
+    {"include", CMD_INCLUDE, includeRootMoves, OUTSIDE_EDIT},
 };
 constexpr int COMMAND_ROW_COUNT = static_cast<int>(sizeof(COMMAND_ROWS) / sizeof(COMMAND_ROWS[0]));
 

@@ -58,6 +58,8 @@ void removeMove(Move m) {
 
 // The argument: "all", or a legal move of the position.
 void changeExclusions(bool exclude) {
+    // Only a position the search can handle has legal moves to name.
+    if (game::refuseUnsearchable()) return;
     forgetOtherPosition();
     char text[LINE_LENGTH + 1];
     readRestOfLine(text);
