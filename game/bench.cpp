@@ -132,6 +132,7 @@ std::uint64_t runBench(int depth) {
     search::limits.suddenDeath = 0;
     search::limits.ponderSearch = 0;
     search::limits.pollingEnabled = false;
+    search::limits.multiPv = 1;
     eval::aggressiveness = 128;
     search::setHashSize(BENCH_BRAIN);
 

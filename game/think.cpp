@@ -22,6 +22,7 @@
 namespace game {
 
 ThinkSettings thinkSettings;
+RootMoveFilter rootMoveFilter;
 
 namespace {
 
@@ -105,7 +106,33 @@ void finishCycle(std::int64_t elapsedMs) {
     }
 }
 
+bool sameMoveText(Move a, Move b) {
+    return board::moveFrom(a) == board::moveFrom(b) && board::moveTo(a) == board::moveTo(b) &&
+           board::movePromotion(a) == board::movePromotion(b);
+}
+
+bool filterKeeps(Move m) {
+    bool listed = false;
+    for (int i = 0; i < rootMoveFilter.count && !listed; ++i) listed = sameMoveText(m, rootMoveFilter.moves[i]);
+    return listed == rootMoveFilter.onlyListed;
+}
+
 }  // namespace
+
+bool applyRootMoveFilter() {
+    if (rootMoveFilter.count == 0) return false;
+    int* count = &movegen::plyMoveCount[1];
+    int kept = 0;
+    for (int i = 0; i < *count; ++i) kept += filterKeeps(movegen::plyMoves[1][i]) ? 1 : 0;
+    if (kept == 0 || kept == *count) return false;
+    kept = 0;
+    for (int i = 0; i < *count; ++i) {
+        const Move m = movegen::plyMoves[1][i];
+        if (filterKeeps(m)) movegen::plyMoves[1][kept++] = m;
+    }
+    *count = kept;
+    return true;
+}
 
 const char* unsearchableReason() {
     using board::blackSide;
@@ -150,6 +177,7 @@ board::Move think() {
 
     search::frames[1].inCheck = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
     if (announceGameEnd()) return NO_MOVE;
+    search::info.partialRoot = applyRootMoveFilter();
     // A repetition is announced, but the game goes on until the interface ends it.
     if (thinkSettings.announcesRepetition && search::isRepetitionDraw()) std::fputs("1/2-1/2 {repeated position}\n", stdout);
 

@@ -22,6 +22,21 @@ struct ThinkSettings {
 
 extern ThinkSettings thinkSettings;
 
+// The root moves a search may play, as the user narrowed them down: only the listed
+// ones ("searchmoves"), or all but the listed ones ("exclude"). Moves are matched by
+// their squares and promotion. The protocol layer fills it; think() applies it.
+struct RootMoveFilter {
+    bool onlyListed = false;
+    int count = 0;
+    board::Move moves[256] = {};
+};
+
+extern RootMoveFilter rootMoveFilter;
+
+// Narrows the generated root list (searchPly 1) by rootMoveFilter. A filter that would
+// leave no move leaves the list whole. Returns true when the list was narrowed.
+bool applyRootMoveFilter();
+
 // Generates the legal moves of sideToMove as the root list (searchPly 1); when there
 // are none, prints the result, mate or stalemate, and returns true.
 bool announceGameEnd();

@@ -5,8 +5,11 @@
 // Exactly one legal match makes a move, so a pinned piece never makes text ambiguous.
 #include "movegen/san.h"
 
+#include "board/makeMove.h"
 #include "board/position.h"
+#include "movegen/attacks.h"
 #include "movegen/legalMoves.h"
+#include "movegen/moveList.h"
 
 namespace movegen {
 
@@ -125,6 +128,53 @@ Move matchingMove(const SanText& san) {
 }
 
 }  // namespace
+
+void moveToSan(Move move, char* out) {
+    static constexpr char LETTERS[] = "  NBRQK";
+    char* p = out;
+    const int type = board::moveType(move);
+    const int piece = board::movePiece(move);
+    const Square from = board::moveFrom(move);
+    const Square to = board::moveTo(move);
+    const bool capture = board::moveCaptured(move) != board::NO_PIECE || type == board::MOVE_EN_PASSANT;
+    if (type == board::MOVE_CASTLE_SHORT || type == board::MOVE_CASTLE_LONG) {
+        for (const char* c = type == board::MOVE_CASTLE_SHORT ? "O-O" : "O-O-O"; *c != '\0'; ++c) *p++ = *c;
+    } else {
+        if (piece == board::PAWN) {
+            if (capture) *p++ = static_cast<char>('a' + board::fileOf(from));
+        } else {
+            *p++ = LETTERS[piece];
+            // Another piece of the kind that can go to the same square: the origin's
+            // file tells them apart, else its rank, else both.
+            legalRootMoves(0);
+            bool rival = false, sameFile = false, sameRow = false;
+            for (int i = 0; i < plyMoveCount[0]; ++i) {
+                const Move other = plyMoves[0][i];
+                const Square otherFrom = board::moveFrom(other);
+                if (board::movePiece(other) != piece || board::moveTo(other) != to || otherFrom == from) continue;
+                rival = true;
+                sameFile = sameFile || board::fileOf(otherFrom) == board::fileOf(from);
+                sameRow = sameRow || board::rowOf(otherFrom) == board::rowOf(from);
+            }
+            if (rival && (!sameFile || sameRow)) *p++ = static_cast<char>('a' + board::fileOf(from));
+            if (rival && sameFile) *p++ = static_cast<char>('8' - board::rowOf(from));
+        }
+        if (capture) *p++ = 'x';
+        *p++ = static_cast<char>('a' + board::fileOf(to));
+        *p++ = static_cast<char>('8' - board::rowOf(to));
+        if (board::movePromotion(move) != board::NO_PIECE) {
+            *p++ = '=';
+            *p++ = LETTERS[board::movePromotion(move)];
+        }
+    }
+    board::playMove(move);
+    if (isAttacked(board::opponent, board::sideToMove->kingSquare) != 0) {
+        legalRootMoves(0);
+        *p++ = plyMoveCount[0] == 0 ? '#' : '+';
+    }
+    board::takeBackMove(move);
+    *p = '\0';
+}
 
 Move parseSan(const char* text) {
     if (text == nullptr) return NO_MOVE;

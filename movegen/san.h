@@ -23,4 +23,13 @@ constexpr int MAX_SAN_LENGTH = 32;
 // Rebuilds the list of ply 0 and leaves searchPly at 0, as findLegalMove does.
 board::Move parseSan(const char* text);
 
+// Longest text moveToSan writes ("Qd1xh5+", "exd8=Q#", "O-O-O+") and its terminating zero.
+constexpr int SAN_TEXT_SIZE = 10;
+
+// A legal move of the current position in standard algebraic notation: the piece
+// letter, the origin's file, rank or square where another piece of the kind could go
+// there too, "x" for a capture, the target, "=Q" for a promotion, "+" or "#" for check
+// or mate. Castling is "O-O" / "O-O-O". Rebuilds the list of ply 0, as parseSan does.
+void moveToSan(board::Move move, char* out);
+
 }  // namespace movegen

@@ -31,6 +31,7 @@
 #include "protocol/settings.h"
 #include "protocol/startup.h"
 #include "protocol/uci.h"
+#include "protocol/xboardAnalysis.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/searchState.h"
@@ -527,8 +528,9 @@ void announceFeatures() {
     std::printf("feature done=0\n");
     std::printf("feature myname=\"Tamarind %s\" variants=\"normal\"\n", TAMARIND_VERSION);
     std::printf("feature ping=1 setboard=1 usermove=1 san=0 time=1 draw=1 sigint=0 sigterm=0 reuse=1 analyze=1\n");
-    std::printf("feature colors=0 name=1 ics=1 memory=1 smp=0 playother=1 pause=0 nps=0 debug=0 exclude=0\n");
+    std::printf("feature colors=0 name=1 ics=1 memory=1 smp=0 playother=1 pause=0 nps=0 debug=0 exclude=1\n");
     std::printf("feature setscore=0 highlight=0\n");
+    std::printf("feature %s\n", MULTI_PV_FEATURE);
     std::printf("feature done=1\n");
 }
 
@@ -689,6 +691,10 @@ constexpr CommandRow COMMAND_ROWS[] = {
     {"d", CMD_SHOW, printBoard},
     {"show", CMD_SHOW_WORD, printBoard},
     {"board", CMD_SHOW_BOARD, printBoard},
+    // Protocol 2's analysis options.
+    {"option", CMD_OPTION, setEngineOption},
+    {"exclude", CMD_EXCLUDE, excludeRootMoves, OUTSIDE_EDIT},
+    {"include", CMD_INCLUDE, includeRootMoves, OUTSIDE_EDIT},
 };
 constexpr int COMMAND_ROW_COUNT = static_cast<int>(sizeof(COMMAND_ROWS) / sizeof(COMMAND_ROWS[0]));
 
@@ -803,7 +809,11 @@ bool executeCommand(int code) {
     if (row != nullptr && row->endsLoop) return false;
     runCommandHandler(code);
     // analysis step: the analysis restarts after every command
-    if (game::thinkSettings.analyzeMode == 1 && settings.editMode == 0 && !game::refuseUnsearchable()) runThink(1);
+    if (game::thinkSettings.analyzeMode == 1 && settings.editMode == 0 && !game::refuseUnsearchable()) {
+        applyExclusions();
+        runThink(1);
+        dropExclusionFilter();
+    }
     return true;
 }
 

@@ -81,6 +81,9 @@ enum CommandCode : int {
     CMD_SHOW = 63,  // "d"
     CMD_SHOW_WORD = 64,  // "show"
     CMD_SHOW_BOARD = 65,  // "board"
+    CMD_OPTION = 66,
+    CMD_EXCLUDE = 67,
+    CMD_INCLUDE = 68,
 };
 
 constexpr std::int32_t MISSING_INTEGER = INT32_MIN;

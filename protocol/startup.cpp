@@ -13,6 +13,7 @@
 #include "protocol/commandReader.h"
 #include "protocol/console.h"
 #include "protocol/dataFolder.h"
+#include "protocol/epd.h"
 #include "protocol/settings.h"
 #include "protocol/output.h"
 #include "protocol/searchInput.h"
@@ -121,7 +122,7 @@ int runEngine() {
 
 void printUsage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: tamarind [--help | --version | bench [DEPTH]]\n"
+                 "usage: tamarind [--help | --version | bench [DEPTH] | epd FILE [OPTIONS]]\n"
                  "\n"
                  "Without arguments the engine reads commands on standard input: moves such as\n"
                  "e2e4 or (at a terminal) Nf3, and the commands that \"help\" lists. Its clock\n"
@@ -134,8 +135,11 @@ void printUsage(std::FILE* out) {
                  "  --version      print the version and exit\n"
                  "  bench [DEPTH]  search a fixed set of positions (depth %i by default) and\n"
                  "                 print the node count, which identifies the engine's play\n"
+                 "  epd FILE [--movetime MS | --depth N] [--multipv N]\n"
+                 "                 search every position of an EPD test suite (bm/am) and\n"
+                 "                 report which are solved (%i ms each by default)\n"
                  "\n",
-                 game::BENCH_DEFAULT_DEPTH);
+                 game::BENCH_DEFAULT_DEPTH, EPD_DEFAULT_MOVETIME_MS);
     std::fputs("The attack-table files AFRH, AFRV, AFBRU and AFBRD are read from the first\n"
                "folder that holds all four, tried in this order:\n", out);
     printDataSearchOrder(out);

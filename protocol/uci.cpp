@@ -3,6 +3,7 @@
 // arrive while it searches, and the info and bestmove lines.
 #include "protocol/uci.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +55,11 @@ constexpr int AGGRESSIVENESS_MIN = -100;     // the range of "aggressive", up to
 constexpr int AGGRESSIVENESS_MAX = 128;
 constexpr int PERFT_DEPTH_LIMIT = 20;
 constexpr int HASHFULL_SAMPLE = 1000;
+constexpr int MULTI_PV_DEFAULT = 1;
+constexpr std::int64_t PROGRESS_PERIOD_MS = 1000;  // the progress line, about once a second
+constexpr std::int64_t CURRENT_MOVE_AFTER_MS = 1000;  // root moves are named after the first second
+// Without other limits a mate search ends this many plies beyond the mate's own length.
+constexpr int MATE_SEARCH_MARGIN = 4;
 constexpr std::int64_t UNTIMED_MS = 999999000;  // a clock that never decides
 constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
@@ -76,7 +82,8 @@ struct RunningGo {
     bool stopRequested = false;
     int deepest = 0;  // the deepest iteration an info line has named
     std::uint32_t nodeLimit = 0;
-    std::int64_t start = 0;  // platform::monotonicMilliseconds
+    std::int64_t startMs = 0;  // search::currentMs at the "go"
+    std::int64_t nextProgressMs = 0;
 };
 
 // Lines that came during a search and are not for it; carried out after its bestmove.
@@ -150,9 +157,7 @@ bool equalsIgnoringCase(const char* a, const char* b) {
     return *a == *b;
 }
 
-std::int64_t millisecondsSince(std::int64_t t) {
-    return platform::monotonicMilliseconds() - t;
-}
+std::int64_t millisecondsSinceGo() { return std::max<std::int64_t>(0, search::currentMs() - running.startMs); }
 
 // "e2e4", "e7e8q" as a partial move (from, to, promotion); NO_MOVE when the text
 // names no squares of the board or no promotion piece.
@@ -204,15 +209,32 @@ int hashFullPermille() {
     return sample == 0 ? 0 : used * 1000 / sample;
 }
 
-void printInfoLine(int score, int depth, const Move* line, bool withHashFull) {
-    const std::int64_t ms = millisecondsSince(running.start);
+// The deepest ply below the root that the iteration reached, at least its nominal depth.
+int selectiveDepth(int depth) {
+    const int reached = running.deepest > 0 ? search::info.selDepth - 1 : 0;
+    return reached > depth ? reached : depth;
+}
+
+std::uint64_t nodesPerSecond(std::uint64_t nodes, std::int64_t ms) {
+    return nodes * 1000u / static_cast<std::uint64_t>(ms > 0 ? ms : 1);
+}
+
+void printInfoLine(int score, int depth, const Move* line, bool withHashFull,
+                   search::LineBound bound = search::LineBound::exact) {
+    const std::int64_t ms = millisecondsSinceGo();
     // Before any thinking line (a book move) the node counter still holds an older search's count.
     const std::uint64_t nodes = running.deepest > 0 ? search::info.nodeCount : 0;
-    const std::uint64_t nps = nodes * 1000u / static_cast<std::uint64_t>(ms > 0 ? ms : 1);
+    const std::uint64_t nps = nodesPerSecond(nodes, ms);
+    if (depth < 1) depth = 1;
     char scoreText[32];
     appendScore(scoreText, sizeof scoreText, score);
-    std::printf("info depth %d %s time %lld nodes %llu nps %llu", depth < 1 ? 1 : depth, scoreText,
-                static_cast<long long>(ms), static_cast<unsigned long long>(nodes), static_cast<unsigned long long>(nps));
+    std::printf("info depth %d seldepth %d", depth, selectiveDepth(depth));
+    // Several lines are numbered; a single line looks as it always did.
+    if (search::limits.multiPv > 1) std::printf(" multipv %d", search::info.pvIndex + 1);
+    std::printf(" %s", scoreText);
+    if (bound != search::LineBound::exact) std::fputs(bound == search::LineBound::lower ? " lowerbound" : " upperbound", stdout);
+    std::printf(" time %lld nodes %llu nps %llu", static_cast<long long>(ms), static_cast<unsigned long long>(nodes),
+                static_cast<unsigned long long>(nps));
     if (withHashFull) std::printf(" hashfull %d", hashFullPermille());
     if (line != nullptr && line[0] != NO_MOVE) {
         std::fputs(" pv", stdout);
@@ -231,7 +253,14 @@ void printUciThinking(int score, int depth, const Move* line, unsigned, std::uin
     // The line's own depth stays where it was when a deeper iteration keeps the move.
     if (search::info.rootDepth > depth) depth = search::info.rootDepth;
     if (depth > running.deepest) running.deepest = depth;
-    printInfoLine(score, depth, line, false);
+    printInfoLine(score, depth, line, false, search::info.lineBound);
+}
+
+// search::hooks.printFailLow in UCI mode: the iteration's score is at most bound.
+void printUciFailLow(int bound, int depth, const Move* line) {
+    if (game::thinkSettings.silent) return;
+    if (depth > running.deepest) running.deepest = depth;
+    printInfoLine(bound, depth, line, false, search::LineBound::upper);
 }
 
 // The book answer and the result lines are the xboard side's; UCI says nothing for them.
@@ -246,6 +275,7 @@ void printHandshake() {
     std::fputs("option name OwnBook type check default true\n", stdout);
     std::printf("option name Aggressiveness type spin default %d min %d max %d\n", AGGRESSIVENESS_DEFAULT,
                 AGGRESSIVENESS_MIN, AGGRESSIVENESS_MAX);
+    std::printf("option name MultiPV type spin default %d min 1 max %d\n", MULTI_PV_DEFAULT, search::MAX_PV_LINES);
     std::fputs("uciok\n", stdout);
 }
 
@@ -310,11 +340,14 @@ void setOption(const char* line) {
         // The interface decides when to send "go ponder"; nothing here changes.
     } else if (equalsIgnoringCase(name, "OwnBook") && (isTrue || isFalse)) {
         game::thinkSettings.bookDisabled = isTrue ? 0 : 1;
+    } else if (equalsIgnoringCase(name, "MultiPV") && hasNumber) {
+        search::limits.multiPv = number < 1 ? 1 : (number > search::MAX_PV_LINES ? search::MAX_PV_LINES : number);
     } else if (equalsIgnoringCase(name, "Aggressiveness") && hasNumber) {
         eval::aggressiveness = number < AGGRESSIVENESS_MIN ? AGGRESSIVENESS_MIN
                                                            : (number > AGGRESSIVENESS_MAX ? AGGRESSIVENESS_MAX : number);
     } else if (equalsIgnoringCase(name, "Hash") || equalsIgnoringCase(name, "Ponder") ||
-               equalsIgnoringCase(name, "OwnBook") || equalsIgnoringCase(name, "Aggressiveness")) {
+               equalsIgnoringCase(name, "OwnBook") || equalsIgnoringCase(name, "Aggressiveness") ||
+               equalsIgnoringCase(name, "MultiPV")) {
         std::snprintf(message, sizeof message, "bad value for option %s", name);
         infoString(message);
     } else {
@@ -373,6 +406,32 @@ void forgetAppliedPosition() { applied.known = false; }
 }  // namespace
 
 void forgetUciPosition() { forgetAppliedPosition(); }
+
+void startUciProgress() {
+    running.startMs = search::currentMs();
+    running.nextProgressMs = running.startMs + PROGRESS_PERIOD_MS;
+}
+
+void printUciProgress() {
+    if (game::thinkSettings.silent) return;
+    const std::int64_t now = search::currentMs();
+    if (now < running.nextProgressMs) return;
+    running.nextProgressMs = now + PROGRESS_PERIOD_MS;
+    const std::int64_t ms = millisecondsSinceGo();
+    const std::uint64_t nodes = search::info.nodeCount;
+    const int depth = search::info.rootDepth < 1 ? 1 : search::info.rootDepth;
+    const int reached = search::info.selDepth - 1;
+    std::printf("info depth %d seldepth %d nodes %llu nps %llu hashfull %d time %lld\n", depth,
+                reached > depth ? reached : depth, static_cast<unsigned long long>(nodes),
+                static_cast<unsigned long long>(nodesPerSecond(nodes, ms)), hashFullPermille(), static_cast<long long>(ms));
+}
+
+void printUciCurrentMove() {
+    if (game::thinkSettings.silent || millisecondsSinceGo() < CURRENT_MOVE_AFTER_MS) return;
+    char text[UCI_MOVE_TEXT_SIZE];
+    moveToUci(search::info.rootMove, text);
+    std::printf("info currmove %s currmovenumber %d\n", text, search::info.rootMoveIndex + 1);
+}
 
 void moveToUci(Move move, char* out) {
     static constexpr char PROMOTION_LETTERS[] = "  nbrq";
@@ -449,6 +508,37 @@ void setUpPositionLine(const char* line) {
     playMoveWords(moveWords, 0);
 }
 
+namespace {
+
+bool isGoKeyword(const char* word) {
+    static constexpr const char* KEYWORDS[] = {"wtime", "btime",  "winc",     "binc", "movestogo", "movetime", "depth",
+                                               "nodes", "perft",  "infinite", "ponder", "mate",    "searchmoves"};
+    for (const char* keyword : KEYWORDS)
+        if (std::strcmp(word, keyword) == 0) return true;
+    return false;
+}
+
+// The words after "searchmoves" up to the next keyword of "go".
+void readSearchMoves(const char*& p, GoRequest& out) {
+    char word[WORD_LENGTH + 1];
+    for (const char* before = p; nextWord(p, word); before = p) {
+        if (isGoKeyword(word)) {
+            p = before;
+            return;
+        }
+        const Move m = parseUciMove(word);
+        if (m == NO_MOVE) {
+            char message[WORD_LENGTH + 64];
+            std::snprintf(message, sizeof message, "searchmoves: %s is no move, ignored", word);
+            infoString(message);
+        } else if (out.searchMoveCount < MAX_SEARCH_MOVES) {
+            out.searchMoves[out.searchMoveCount++] = m;
+        }
+    }
+}
+
+}  // namespace
+
 void parseGoLine(const char* line, GoRequest& out) {
     const char* p = line;
     char word[WORD_LENGTH + 1];
@@ -466,7 +556,8 @@ void parseGoLine(const char* line, GoRequest& out) {
         else if (std::strcmp(word, "perft") == 0) target = &out.perftDepth;
         else if (std::strcmp(word, "infinite") == 0) out.infinite = true;
         else if (std::strcmp(word, "ponder") == 0) out.ponder = true;
-        // Anything else ("searchmoves" and its moves, "mate N") is not ours to limit.
+        else if (std::strcmp(word, "mate") == 0) target = &out.mateMoves;
+        else if (std::strcmp(word, "searchmoves") == 0) readSearchMoves(p, out);
         if (target == nullptr) continue;
         const char* before = p;
         std::int32_t value = 0;
@@ -625,7 +716,7 @@ bool positionEndsGame() {
     movegen::legalRootMoves(1);
     if (movegen::plyMoveCount[1] != 0) return false;
     const bool mated = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare) != 0;
-    std::fputs(mated ? "info depth 0 score mate 0\n" : "info depth 0 score cp 0\n", stdout);
+    std::fputs(mated ? "info depth 0 seldepth 0 score mate 0\n" : "info depth 0 seldepth 0 score cp 0\n", stdout);
     return true;
 }
 
@@ -639,6 +730,36 @@ void runPerft(int depth) {
     if (!refuseUnsearchableHere()) movegen::perftDivide(depth);
 }
 
+// "searchmoves": the named moves that are legal here become the only root moves, the
+// others are reported; when none is legal, every move is searched.
+void restrictRootMoves(const GoRequest& request) {
+    game::RootMoveFilter& filter = game::rootMoveFilter;
+    filter.onlyListed = true;
+    filter.count = 0;
+    for (int i = 0; i < request.searchMoveCount; ++i) {
+        Move m = request.searchMoves[i];
+        if (movegen::findLegalMove(m) == 0) {
+            char text[UCI_MOVE_TEXT_SIZE];
+            moveToUci(request.searchMoves[i], text);
+            char message[64];
+            std::snprintf(message, sizeof message, "searchmoves: %s is not legal here, ignored", text);
+            infoString(message);
+            continue;
+        }
+        filter.moves[filter.count++] = m;
+    }
+    if (request.searchMoveCount > 0 && filter.count == 0) infoString("searchmoves: no legal move named, all are searched");
+}
+
+// "go mate N": a mate in N moves is a line of 2N - 1 plies; without a deeper limit of
+// its own the search ends a few plies beyond that. A mate is never looked up in the book.
+void limitToMateSearch(std::int32_t mateMoves) {
+    if (mateMoves <= 0) return;
+    const int plies = mateMoves > 16 ? 32 : 2 * mateMoves - 1 + MATE_SEARCH_MARGIN;
+    search::limits.maxDepth = std::min(search::limits.maxDepth, plies);
+    game::thinkSettings.analyzeMode = 1;
+}
+
 void go(const char* line) {
     GoRequest request;
     parseGoLine(line, request);
@@ -647,7 +768,7 @@ void go(const char* line) {
         return;
     }
     running = {};
-    running.start = platform::monotonicMilliseconds();
+    startUciProgress();
     running.holdsBestMove = request.infinite || request.ponder;
     running.nodeLimit = static_cast<std::uint32_t>(request.nodes);
     const int side = board::sideToMove == &board::blackSide ? 1 : 0;
@@ -665,6 +786,8 @@ void go(const char* line) {
         applyGoClocks(request);
         search::limits.maxDepth = request.depth > 0 ? (request.depth < 32 ? request.depth : 32) : 32;
         search::limits.pollingEnabled = true;
+        limitToMateSearch(request.mateMoves);
+        restrictRootMoves(request);
         // Analysis never answers from the book.
         if (request.infinite) game::thinkSettings.analyzeMode = 1;
         search::clearPonderLine();
@@ -672,6 +795,7 @@ void go(const char* line) {
         // Without a clock (or until ponderhit) the search runs until a limit or stop.
         best = runThink(timed && !request.ponder ? 0 : 1);
         running.searching = false;
+        game::rootMoveFilter.count = 0;
         game::thinkSettings.analyzeMode = savedAnalyze;
         game::thinkSettings.bookDisabled = savedBookDisabled;
         search::limits = savedLimits;
@@ -689,6 +813,9 @@ void go(const char* line) {
 void startSession() {
     search::hooks.inputIsWaiting = pollDuringSearch;
     search::hooks.printThinking = printUciThinking;
+    search::hooks.printFailLow = printUciFailLow;
+    search::hooks.searchPolled = printUciProgress;
+    search::hooks.rootMoveStarted = printUciCurrentMove;
     search::hooks.printResultLine = printNoResultLine;
     game::thinkSettings.announcesRepetition = false;
     settings.xboardMode = 1;  // the interface keeps the clocks

@@ -12,6 +12,7 @@ namespace protocol {
 
 constexpr int UCI_MOVE_TEXT_SIZE = 6;  // "e7e8q" and the terminating zero
 constexpr int NOT_GIVEN = -1;
+constexpr int MAX_SEARCH_MOVES = 256;
 
 // What one "go" line asks for; times in milliseconds, NOT_GIVEN where absent.
 struct GoRequest {
@@ -24,6 +25,11 @@ struct GoRequest {
     std::int32_t perftDepth = NOT_GIVEN;  // "go perft N": count leaves instead of searching
     bool infinite = false;
     bool ponder = false;
+    std::int32_t mateMoves = 0;  // "go mate N": 0 when not asked
+    // "searchmoves": the moves named (from, to, promotion only); text that names no
+    // move is reported and left out.
+    int searchMoveCount = 0;
+    board::Move searchMoves[MAX_SEARCH_MOVES] = {};
 };
 
 // ioHooks.readCommand in the engine: the command reader, noting whether the first
@@ -51,5 +57,13 @@ void forgetUciPosition();
 
 // Coordinate text of a move as UCI writes it: "e2e4", "e1g1", "e7e8q".
 void moveToUci(board::Move move, char* out);
+
+// The search's progress hooks in UCI mode, called by the search (installed with the
+// session): about once a second "info depth D seldepth S nodes N nps R hashfull H time T",
+// and after the first second "info currmove M currmovenumber K" for each root move
+// started. startUciProgress starts their clock (search::currentMs) for a new "go".
+void startUciProgress();
+void printUciProgress();
+void printUciCurrentMove();
 
 }  // namespace protocol

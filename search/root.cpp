@@ -118,10 +118,11 @@ unsigned elapsedCentiseconds() {
     return static_cast<unsigned>(std::min<std::int64_t>(elapsedMs() / 10, UINT32_MAX));
 }
 
+// Several lines are printed together once their depth is complete, not one by one.
 void announce(int score, int depth, unsigned elapsed) {
     setPvRecord(score, depth);
     extendPvFromHash(currentPv);
-    hooks.printThinking(score, depth, currentPv.moves, elapsed, info.nodeCount);
+    if (limits.multiPv <= 1) hooks.printThinking(score, depth, currentPv.moves, elapsed, info.nodeCount);
 }
 
 // The node's own move is not a line the king can be taken in: such a record is cut there.
@@ -203,8 +204,9 @@ int searchRoot(int alpha, int beta, int depth) {
 
     const HashProbeResult probe = hashProbe();
     frames[ROOT].hashMove = probe.move;
-    // The table already knows this position to this depth exactly.
-    if (probe.depth >= depth && probe.type == HASH_EXACT && frames[ROOT].hashMove != NO_MOVE) {
+    // The table already knows this position to this depth exactly (for its whole list, one line).
+    if (probe.depth >= depth && probe.type == HASH_EXACT && frames[ROOT].hashMove != NO_MOVE && !info.partialRoot &&
+        limits.multiPv <= 1) {
         pvTable[ROOT][ROOT] = frames[ROOT].hashMove;
         pvTable[ROOT][ROOT + 1] = NO_MOVE;
         setPvRecord(probe.score, depth);
@@ -237,12 +239,15 @@ int searchRoot(int alpha, int beta, int depth) {
         const Move m = plyMoves[ROOT][i];
         info.rootMoveIndex = i;
         info.rootMove = m;
+        hooks.rootMoveStarted();
         const std::uint64_t nodesBefore = info.nodeCount;
         int score = searchRootMove(m, alpha, beta, depth);
         // Fail high: show it, then find out how good the move really is.
         if (score >= beta && !info.abortSearch) {
             updatePv(m);
+            info.lineBound = LineBound::lower;
             announce(score, depth, elapsedCentiseconds());
+            info.lineBound = LineBound::exact;
             score = searchRootMove(m, alpha, INFINITY_SCORE, depth);
             if (score >= beta) beta = score + FAIL_HIGH_MARGIN;
         }
@@ -260,6 +265,11 @@ int searchRoot(int alpha, int beta, int depth) {
         hashRestoreSlot();
         return 0;
     }
+    // A part of the list says nothing about the position as a whole.
+    if (info.partialRoot) {
+        hashRestoreSlot();
+        return best;
+    }
     const int flag = probe.flag != 0 && bestMove == frames[ROOT].hashMove ? 1 : 0;
     // At the root a mate needs no adjustment: it is already counted from here.
     int type = best <= alpha0 ? HASH_UPPER : best >= beta ? HASH_LOWER : HASH_EXACT;
@@ -268,6 +278,11 @@ int searchRoot(int alpha, int beta, int depth) {
 }
 
 void iterativeDeepening() {
+    pvLineCount = 0;
+    if (limits.multiPv > 1) {
+        severalLinesDeepening();
+        return;
+    }
     int depth = 1;
     int alpha = -INFINITY_SCORE;
     int beta = INFINITY_SCORE;
@@ -275,7 +290,9 @@ void iterativeDeepening() {
     while (!stopIterating(depth)) {
         info.pollCountdown = info.pollInterval > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(info.pollInterval);
         info.nullMoveDepthLimit = updateNullMoveDepthLimit(depth);
+        info.selDepth = ROOT;
         int score = searchRoot(alpha, beta, depth);
+        if (score <= alpha && !info.abortSearch) hooks.printFailLow(score, depth, currentPv.moves);
         if (score > alpha) {
             info.failLowCount = 0;
             alpha = score - ASPIRATION;
@@ -307,6 +324,105 @@ void iterativeDeepening() {
         if (elapsed > 0 && limits.ponderSearch == 0) info.pollInterval = adaptedPollInterval(elapsed);
     }
     // The nodes' saved slots above the root mean nothing once the search is over.
+    hashDropSearchSaves();
+}
+
+PvRecord pvLines[MAX_PV_LINES];
+int pvLineCount = 0;
+
+namespace {
+
+// The lines of the depth in progress, in the order they are found.
+PvRecord newLines[MAX_PV_LINES];
+
+void swapRootEntries(int a, int b) {
+    std::swap(plyMoves[ROOT][a], plyMoves[ROOT][b]);
+    std::swap(plyScores[ROOT][a], plyScores[ROOT][b]);
+    std::swap(plyTiebreaks[ROOT][a], plyTiebreaks[ROOT][b]);
+}
+
+// Puts the first moves of the lines found so far at the end of the root list, out of
+// the searched part, and returns the length of the part in front of them.
+int hideFoundMoves(int total, int found) {
+    int end = total;
+    for (int k = 0; k < found; ++k) {
+        for (int i = 0; i < end; ++i) {
+            if (plyMoves[ROOT][i] != newLines[k].moves[0]) continue;
+            swapRootEntries(i, end - 1);
+            --end;
+            break;
+        }
+    }
+    return end;
+}
+
+// The root's line from the triangular table, continued from the hash table.
+void readRootLine(PvRecord& record, int score, int depth) {
+    int i = 0;
+    for (; i < LONGEST_LINE && pvTable[ROOT][ROOT + i] != NO_MOVE; ++i) record.moves[i] = pvTable[ROOT][ROOT + i];
+    record.moves[i] = NO_MOVE;
+    record.score = score;
+    record.depth = depth;
+    extendPvFromHash(record);
+}
+
+// One line: the best of the moves in front, in an aspiration window around the line's
+// score of the last depth; a fail low is searched again with the lower bound open (a
+// fail high the root widens itself).
+int searchLine(int line, int depth) {
+    const bool known = line < pvLineCount;
+    const int alpha = known ? pvLines[line].score - ASPIRATION : -INFINITY_SCORE;
+    const int beta = known ? pvLines[line].score + ASPIRATION : INFINITY_SCORE;
+    int score = searchRoot(alpha, beta, depth);
+    if (score <= alpha && !info.abortSearch) score = searchRoot(-INFINITY_SCORE, beta, depth);
+    return score;
+}
+
+}  // namespace
+
+void severalLinesDeepening() {
+    const int total = plyMoveCount[ROOT];
+    const int wanted = std::min(limits.multiPv, std::min(total, MAX_PV_LINES));
+    const bool partialBefore = info.partialRoot;
+    info.failLowCount = 0;
+    int depth = 1;
+    while (!stopIterating(depth)) {
+        info.pollCountdown = info.pollInterval > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(info.pollInterval);
+        info.nullMoveDepthLimit = updateNullMoveDepthLimit(depth);
+        info.selDepth = ROOT;
+        int found = 0;
+        for (; found < wanted; ++found) {
+            plyMoveCount[ROOT] = hideFoundMoves(total, found);
+            info.partialRoot = partialBefore || found > 0;
+            info.pvIndex = found;
+            const int score = searchLine(found, depth);
+            if (info.abortSearch) break;
+            readRootLine(newLines[found], score, depth);
+        }
+        plyMoveCount[ROOT] = total;
+        info.partialRoot = partialBefore;
+        info.pvIndex = 0;
+        // An interrupted depth leaves the lines of the last complete one, and the move
+        // played is always the first of those.
+        if (found == wanted) {
+            std::stable_sort(newLines, newLines + wanted,
+                             [](const PvRecord& a, const PvRecord& b) { return a.score > b.score; });
+            std::copy(newLines, newLines + wanted, pvLines);
+            pvLineCount = wanted;
+        }
+        if (pvLineCount > 0) currentPv = pvLines[0];
+        if (info.abortSearch) break;
+        if (depth > 2) scaleHistory();
+        hashNewGeneration();
+        const std::int64_t elapsed = elapsedMs();
+        for (int k = 0; k < pvLineCount; ++k) {
+            info.pvIndex = k;
+            hooks.printThinking(pvLines[k].score, depth, pvLines[k].moves, elapsedCentiseconds(), info.nodeCount);
+        }
+        info.pvIndex = 0;
+        ++depth;
+        if (elapsed > 0 && limits.ponderSearch == 0) info.pollInterval = adaptedPollInterval(elapsed);
+    }
     hashDropSearchSaves();
 }
 

@@ -6,9 +6,18 @@
 
 namespace search {
 
+// The best lines of the last completed depth when several are asked for
+// (limits.multiPv > 1), best first; pvLines[0] is currentPv. pvLineCount is 0 after a
+// search for one line.
+extern PvRecord pvLines[];
+extern int pvLineCount;
+
 void orderRootMoves();
 // Runs iterations until stopIterating says stop; leaves the answer in currentPv.
 void iterativeDeepening();
+// The same for several lines: at each depth the root is searched once per line, each
+// time without the first moves of the lines already found; then the lines are printed.
+void severalLinesDeepening();
 int searchRoot(int alpha, int beta, int depth);
 void rescoreRootMoves(int depth);
 void setPvRecord(int score, int depth);

@@ -28,6 +28,8 @@ struct PvRecord {
     Move moves[MAX_PLY + 1] = {};  // NO_MOVE-terminated
 };
 
+enum class LineBound : int { exact = 0, lower = 1, upper = 2 };
+
 struct SearchInfo {
     int ply = 0;                 // root = 1, at most 63
     // The nodes of the think cycle, 64 bits wide so that an analysis of hours shows
@@ -46,6 +48,15 @@ struct SearchInfo {
     // The root move now being searched and its place in the root list (status lines).
     int rootMoveIndex = 0;
     Move rootMove = board::NO_MOVE;
+    // The deepest ply (root = 1) the current iteration has reached.
+    int selDepth = 0;
+    // The root list is not the position's whole legal list (moves left out by the user,
+    // or lines already found): the root's own table entry is then neither used nor written.
+    bool partialRoot = false;
+    // Which of several best lines is being searched or printed (0: the best one).
+    int pvIndex = 0;
+    // What the score of the thinking line being printed is: exact, or a bound only.
+    LineBound lineBound = LineBound::exact;
 };
 
 struct Killer {
@@ -95,6 +106,7 @@ extern PvRecord currentPv;
 inline void makeAndDescend(Move m) {
     board::playMove(m);
     ++info.ply;
+    if (info.ply > info.selDepth) info.selDepth = info.ply;
 }
 inline void unmakeAndReturn(Move m) {
     --info.ply;

@@ -121,6 +121,7 @@ void pollInput() {
     const bool outOfTime = limits.ponderSearch == 0 && elapsedMs() >= timing.hardLimitMs;
     const bool waiting = info.rootDepth > 2 && hooks.inputIsWaiting();
     info.abortSearch = waiting || outOfTime ? 1 : 0;
+    hooks.searchPolled();
 }
 
 void pollCountdownExpired() {
@@ -135,7 +136,8 @@ bool stopIterating(int nextDepth) {
     if (info.abortSearch || nextDepth > limits.maxDepth) return true;
     if (limits.pollingEnabled && limits.moveTimeMs >= 0 && elapsed >= limits.moveTimeMs) return true;
     if (currentPv.score > MATE_BOUND || currentPv.score < -MATE_BOUND) return true;
-    if (movegen::plyMoveCount[1] <= 1) return true;
+    // A single legal move needs no search; a single move the user chose to analyse does.
+    if (movegen::plyMoveCount[1] <= 1 && !info.partialRoot) return true;
     if (nextDepth <= 2 || limits.ponderSearch == 1 || info.failLowCount != 0) return false;
     return limits.pollingEnabled && 3 * elapsed > timing.budgetMs;
 }

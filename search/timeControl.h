@@ -19,7 +19,11 @@ struct SearchLimits {
     int ponderSearch = 0;     // 1 while pondering or analysing
     // When false (bench, tests) the poll never looks at input and no time limit applies.
     bool pollingEnabled = true;
+    // How many best lines the root looks for, each with its own line (1..MAX_PV_LINES).
+    int multiPv = 1;
 };
+
+constexpr int MAX_PV_LINES = 64;
 
 // The time of one search: its start, budget and hard limit, and the ponder line
 // (with its duration) that the next own search may be credited with.

@@ -74,6 +74,53 @@ TEST_F(ThinkTest, singleLegalMoveIsReturnedAfterTheFirstIteration) {
     EXPECT_EQ(search::currentPv.depth, 1);
 }
 
+// The user's choice of root moves: the best of the allowed ones is played even when
+// the best of all lies outside them; a choice without a legal move allows every move.
+struct FilterCase {
+    const char* name;
+    bool onlyListed;
+    const char* listed;    // coordinate moves
+    const char* accepted;  // the moves the answer may be
+};
+
+const FilterCase FILTER_CASES[] = {
+    {"unrestricted", false, "", "d2d5"},
+    {"searchKingMovesOnly", true, "e1f1 e1e2", "e1f1 e1e2"},
+    {"excludeTheCapture", false, "d2d5", "e1f1 e1e2 e1f2 e1d1 d2d1 d2d3 d2d4 d2c2 d2b2 d2a2 d2e2 d2f2 d2g2 d2h2"},
+    {"nothingLegalListed", true, "a2a4", "d2d5"},
+};
+
+class RootFilterTest : public GameTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(RootFilterTest, picksTheBestAllowedMove) {
+    const FilterCase& c = GetParam();
+    game::thinkSettings.bookDisabled = 1;
+    search::limits.maxDepth = 4;
+    game::fenCommand("4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1");  // the rook takes the queen
+    game::rootMoveFilter = {};
+    game::rootMoveFilter.onlyListed = c.onlyListed;
+    const std::string listed = c.listed;
+    for (std::size_t at = 0; at < listed.size(); at += 5) {
+        const std::string text = listed.substr(at, 4);
+        board::Move m = gametest::legalMove(text.c_str());
+        if (m == NO_MOVE) m = board::makeMoveWord((text[0] - 'a') + 8 * ('8' - text[1]), (text[2] - 'a') + 8 * ('8' - text[3]), 0, 0, 0, 0);
+        game::rootMoveFilter.moves[game::rootMoveFilter.count++] = m;
+    }
+    const board::Move played = game::think();
+    game::rootMoveFilter = {};
+    ASSERT_NE(played, NO_MOVE);
+    const char from[3] = {static_cast<char>('a' + board::fileOf(board::moveFrom(played))),
+                          static_cast<char>('8' - board::rowOf(board::moveFrom(played))), '\0'};
+    const char to[3] = {static_cast<char>('a' + board::fileOf(board::moveTo(played))),
+                        static_cast<char>('8' - board::rowOf(board::moveTo(played))), '\0'};
+    const std::string text = std::string(from) + to;
+    EXPECT_NE(std::string(c.accepted).find(text), std::string::npos) << text;
+    EXPECT_EQ(search::currentPv.moves[0], played);
+}
+
+INSTANTIATE_TEST_SUITE_P(Think, RootFilterTest, ::testing::ValuesIn(FILTER_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 struct ReasonCase {
     const char* name;
     const char* fen;

@@ -193,6 +193,51 @@ TEST(SanMoveTypes, castlingAndEnPassantComeBackComplete) {
     EXPECT_EQ(moveTo(ep), sq("f6"));
 }
 
+// Writing: the shortest text that names the move, with its check or mate mark; read
+// back, it is the same move, and writing leaves the position as it was.
+struct WriteCase {
+    const char* name;
+    const char* fen;
+    const char* move;     // as parseSan reads it
+    const char* written;  // as moveToSan writes it
+};
+
+constexpr WriteCase WRITE_CASES[] = {
+    {"pawnPush", START, "e2e4", "e4"},
+    {"knight", START, "Nf3", "Nf3"},
+    {"knightsTellApartByFile", TWINS, "Nbd2", "Nbd2"},
+    {"rooksOnOneFileByRank", TWINS, "R1a3", "R1a3"},
+    {"pawnCapture", PAWN_OR_BISHOP, "bxc3", "bxc3"},
+    {"pieceCapture", PAWN_OR_BISHOP, "Bxc3", "Bxc3"},
+    {"enPassant", EN_PASSANT, "exf6", "exf6"},
+    {"promotionWithCheck", PROMOTION, "axb8=Q", "axb8=Q+"},
+    {"underPromotion", PROMOTION, "a8=N", "a8=N"},
+    {"castlingShort", CASTLING, "O-O", "O-O"},
+    {"castlingLong", CASTLING_BLACK, "O-O-O", "O-O-O"},
+    {"check", "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "Ra8", "Ra8+"},
+    {"mate", "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "Ra8", "Ra8#"},
+};
+
+class SanWriteTest : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(SanWriteTest, writesTheShortestTextThatReadsBack) {
+    const WriteCase& c = GetParam();
+    setUpFen(c.fen);
+    const Move m = movegen::parseSan(c.move);
+    ASSERT_NE(m, NO_MOVE);
+    const std::uint64_t key = hashKey;
+    const int plyBefore = ply;
+    char text[movegen::SAN_TEXT_SIZE];
+    movegen::moveToSan(m, text);
+    EXPECT_STREQ(text, c.written);
+    EXPECT_EQ(movegen::parseSan(text), m);
+    EXPECT_EQ(hashKey, key);
+    EXPECT_EQ(ply, plyBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(San, SanWriteTest, ::testing::ValuesIn(WRITE_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(SanInput, missingAndEndlessTextIsNoMove) {
     setUpFen(START);
     EXPECT_EQ(movegen::parseSan(nullptr), NO_MOVE);

@@ -50,6 +50,8 @@ constexpr double PROMPT_SECONDS = 1.0;
 #define ITALIAN_WHITE "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"
 #define SCOTCH_BLACK "r1bqkbnr/pppp1ppp/2n5/4p3/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq d3 0 3"
 #define BACK_RANK_MATE "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1"
+// The rook takes the queen, or the king steps aside.
+#define HANGING_QUEEN "4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1"
 
 const ConversationCase CASES[] = {
     // What a person may type at a terminal keeps its old reply over a pipe.
@@ -305,7 +307,8 @@ const ConversationCase CASES[] = {
 ~ feature done=0
 ~ feature myname="Tamarind [0-9.]+" variants="normal"
 ~ feature (?=.*\bping=1)(?=.*\bsetboard=1)(?=.*\busermove=1)(?=.*\btime=1)(?=.*\bsigint=0)(?=.*\bsigterm=0)(?=.*\breuse=1)(?=.*\banalyze=1)(?=.*\bsan=0).*
-~ feature (?=.*\bcolors=0)(?=.*\bname=1)(?=.*\bics=1)(?=.*\bmemory=1)(?=.*\bplayother=1)(?=.*\bsmp=0).*
+~ feature (?=.*\bcolors=0)(?=.*\bname=1)(?=.*\bics=1)(?=.*\bmemory=1)(?=.*\bplayother=1)(?=.*\bsmp=0)(?=.*\bexclude=1).*
+~ feature option="MultiPV -spin 1 1 64"
 ~ feature done=1
 ! .+
 > accepted ping
@@ -320,6 +323,43 @@ const ConversationCase CASES[] = {
 > draw
 > ping 1
 ~ pong 1
+)"},
+    // Two lines per depth; "exclude" and "include" narrow the analysis and widen it again,
+    // and each restarts it (the pong after one proves the search that follows is new).
+    {"analysisWithTwoLinesAndExclusions", R"(
+> xboard
+> protover 2
+~ feature done=1
+> option MultiPV=2
+> post
+> setboard )" HANGING_QUEEN R"(
+> analyze
+< \s+4\s+-?[0-9]+\s+[0-9]+\s+[0-9]+\s+R?d2x?d5 .*
+~ \s+4\s+-?[0-9]+\s+[0-9]+\s+[0-9]+\s+\S.*
+> exclude d2d5
+> ping 1
+< pong 1
+! .*d2x?d5.*
+< \s+[0-9]+\s+-?[0-9]+\s+[0-9]+\s+[0-9]+\s+\S.*
+~ \s+[0-9]+\s+-?[0-9]+\s+[0-9]+\s+[0-9]+\s+\S.*
+> exclude all
+> include e1f1
+> ping 2
+< pong 2
+! \s+[0-9]+\s+-?[0-9]+\s+[0-9]+\s+[0-9]+\s+(?!K?e1-?f1 )\S.*
+< \s+[0-9]+\s+-?[0-9]+\s+[0-9]+\s+[0-9]+\s+K?e1-?f1 .*
+> include all
+> ping 3
+< pong 3
+< \s+[0-9]+\s+-?[0-9]+\s+[0-9]+\s+[0-9]+\s+R?d2x?d5 .*
+> exclude z9z9
+< Error \(illegal move\): exclude z9z9
+> exit
+> option MultiPV=0
+> option Foo=3
+~ Error \(bad option\): option Foo=3
+> ping 4
+~ pong 4
 )"},
     // Version 1 keeps its answers: no hint, no draw reply, no features; new commands work.
     {"protocol1KeepsItsAnswers", R"(

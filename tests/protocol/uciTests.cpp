@@ -29,11 +29,16 @@ struct UciCase {
 constexpr double WAIT_SECONDS = 10.0;
 constexpr double PROMPT_SECONDS = 1.0;
 
-#define DEEP_INFO R"(info depth ([3-9]|[1-9][0-9]) score (cp|mate) -?[0-9]+ time [0-9]+ nodes [0-9]+ nps [0-9]+ pv( [a-h][1-8][a-h][1-8][nbrq]?)+)"
+#define DEEP_INFO R"(info depth ([3-9]|[1-9][0-9]) seldepth [0-9]+ score (cp|mate) -?[0-9]+( lowerbound| upperbound)? time [0-9]+ nodes [0-9]+ nps [0-9]+ pv( [a-h][1-8][a-h][1-8][nbrq]?)+)"
 #define BEST_MOVE R"(bestmove [a-h][1-8][a-h][1-8][nbrq]?( ponder [a-h][1-8][a-h][1-8][nbrq]?)?)"
 // Off the book's lines, so that the engine searches.
 #define ITALIAN_WHITE "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"
 #define MATE_IN_ONE "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1"
+// Rb7 or Ra7, then the other rook mates on the back rank.
+#define MATE_IN_TWO "6k1/8/8/8/8/8/R7/1R4K1 w - - 0 1"
+// The rook takes the queen, or the king steps aside.
+#define HANGING_QUEEN "4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1"
+#define MOVE_TEXT "[a-h][1-8][a-h][1-8][nbrq]?"
 
 const UciCase CASES[] = {
     {"handshakeAgainAndReady", R"(
@@ -45,6 +50,7 @@ const UciCase CASES[] = {
 < option name Ponder type check default true
 < option name OwnBook type check default true
 < option name Aggressiveness type spin default 128 min -100 max 128
+< option name MultiPV type spin default 1 min 1 max 64
 < uciok
 > debug on
 > debug off
@@ -158,11 +164,11 @@ const UciCase CASES[] = {
     {"noLegalMove", R"(
 > position fen 7k/8/8/8/8/8/8/K5QR b - - 0 1
 > go wtime 1000 btime 1000
-~ info depth 0 score mate 0
+~ info depth 0 seldepth 0 score mate 0
 ~ bestmove 0000
 > position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1
 > go infinite
-~ info depth 0 score cp 0
+~ info depth 0 seldepth 0 score cp 0
 ! bestmove.*
 > isready
 ~ readyok
@@ -188,7 +194,7 @@ const UciCase CASES[] = {
     {"mateFoundWaitsForStop", R"(
 > position fen )" MATE_IN_ONE R"(
 > go infinite
-< info depth [0-9]+ score mate 1 .* pv a1a8
+< info depth [0-9]+ seldepth [0-9]+ score mate 1 .* pv a1a8
 > isready
 ! bestmove.*
 ~ readyok
@@ -246,6 +252,53 @@ const UciCase CASES[] = {
 > stop
 ~ )" BEST_MOVE R"(
 < Nodes searched: 20
+)"},
+    // Every completed depth gives each line, numbered best first.
+    {"threeLines", R"(
+> setoption name OwnBook value false
+> setoption name MultiPV value 3
+> position fen )" ITALIAN_WHITE R"(
+> go depth 4
+< info depth 4 seldepth [0-9]+ multipv 1 score cp -?[0-9]+ time [0-9]+ nodes [0-9]+ nps [0-9]+ pv( )" MOVE_TEXT R"()+
+~ info depth 4 seldepth [0-9]+ multipv 2 score cp .*
+~ info depth 4 seldepth [0-9]+ multipv 3 score cp .*
+~ )" BEST_MOVE R"(
+> setoption name MultiPV value 65
+> setoption name MultiPV value many
+~ info string bad value for option MultiPV
+)"},
+    // Only the allowed moves are searched, though taking the queen is far better.
+    {"searchMovesExcludesTheBestMove", R"(
+> setoption name OwnBook value false
+> position fen )" HANGING_QUEEN R"(
+> go depth 5 searchmoves e1f1 e9e9 d2d6 e1e2
+~ info string searchmoves: e9e9 is no move, ignored
+~ info string searchmoves: d2d6 is not legal here, ignored
+! bestmove d2d5.*
+< bestmove (e1f1|e1e2).*
+> go depth 3 searchmoves d2d6
+~ info string searchmoves: d2d6 is not legal here, ignored
+~ info string searchmoves: no legal move named, all are searched
+< bestmove d2d5.*
+)"},
+    // The mate is proven and reported in moves; the search ends by itself.
+    {"mateInTwo", R"(
+> position fen )" MATE_IN_TWO R"(
+> go mate 2
+< info depth [0-9]+ seldepth [0-9]+ score mate 2 time .* pv (b1b7 g8h8 a2a8|a2a7 g8f8 b1b8)
+< bestmove (b1b7|a2a7).*
+> go mate 1
+< bestmove .*
+)"},
+    // A long search shows where it stands once a second, and each root move it starts.
+    {"progressOfALongSearch", R"(
+> setoption name OwnBook value false
+> position fen )" ITALIAN_WHITE R"(
+> go infinite
+< info depth [0-9]+ seldepth [0-9]+ nodes [0-9]+ nps [0-9]+ hashfull [0-9]+ time [0-9]+
+< info currmove )" MOVE_TEXT R"( currmovenumber [0-9]+
+> stop
+~ )" BEST_MOVE R"(
 )"},
     {"evalAndBench", R"(
 > position startpos
@@ -348,6 +401,46 @@ TEST_P(UciConversationTest, followsScript) {
 }
 INSTANTIATE_TEST_SUITE_P(Engine, UciConversationTest, ::testing::ValuesIn(CASES),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// The info lines received since the transcript had `from` characters, without their
+// clock readings (time, nps), which differ from run to run.
+std::vector<std::string> infoLinesSince(const std::string& transcript, std::size_t from) {
+    static const std::regex clockFields(" (time|nps) [0-9]+");
+    std::vector<std::string> lines;
+    std::istringstream in(transcript.substr(from));
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("< info depth", 0) == 0) lines.push_back(std::regex_replace(line, clockFields, ""));
+    }
+    return lines;
+}
+
+// With MultiPV back at 1 a search prints exactly what it printed before any other
+// value was set: no line numbers, the same lines.
+TEST(UciMultiPvTest, oneLineAfterSeveralPrintsAsBefore) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.copyAttackFiles();
+    EngineProcess engine(TAMARIND_BINARY, dir.path());
+    ASSERT_TRUE(engine.running()) << "cannot start " << TAMARIND_BINARY;
+    ASSERT_TRUE(startUci(engine)) << engine.transcript();
+    const char* const search = "> ucinewgame\n> position fen " ITALIAN_WHITE "\n> go depth 5\n< " BEST_MOVE "\n";
+    std::string failure;
+    const std::size_t firstStart = engine.transcript().size();
+    ASSERT_TRUE(followScript(engine, "> setoption name OwnBook value false\n", failure)) << failure;
+    ASSERT_TRUE(followScript(engine, search, failure)) << failure << "\n" << engine.transcript();
+    const std::vector<std::string> first = infoLinesSince(engine.transcript(), firstStart);
+    ASSERT_TRUE(followScript(engine, "> setoption name MultiPV value 4\n", failure)) << failure;
+    ASSERT_TRUE(followScript(engine, search, failure)) << failure << "\n" << engine.transcript();
+    const std::size_t againStart = engine.transcript().size();
+    ASSERT_TRUE(followScript(engine, "> setoption name MultiPV value 1\n", failure)) << failure;
+    ASSERT_TRUE(followScript(engine, search, failure)) << failure << "\n" << engine.transcript();
+    const std::vector<std::string> again = infoLinesSince(engine.transcript(), againStart);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, again) << engine.transcript();
+    for (const std::string& line : first) EXPECT_EQ(line.find("multipv"), std::string::npos) << line;
+    engine.send("quit");
+    EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
+}
 
 class UciEndingTest : public ::testing::TestWithParam<EndingCase> {};
 TEST_P(UciEndingTest, exitsCleanly) {

@@ -6,6 +6,7 @@
 
 #include "board/makeMove.h"
 #include "movegen/exchange.h"
+#include "movegen/legalMoves.h"
 #include "movegen/moveList.h"
 #include "search/hashTable.h"
 #include "search/root.h"
@@ -307,6 +308,105 @@ TEST_F(RootTest, extendPvFromHashCutsTheLineAtTheFirstMoveThatNoLongerFits) {
     EXPECT_EQ(board::hashKey, keyBefore);
     EXPECT_EQ(board::ply, 1);
     EXPECT_EQ(search::info.ply, 1);
+}
+
+// True when every move of the line is legal where it is played.
+bool lineIsLegal(const board::Move* line) {
+    int played = 0;
+    bool legal = true;
+    for (; legal && line[played] != board::NO_MOVE; ++played) {
+        board::Move m = line[played];
+        legal = movegen::findLegalMove(m) != 0 && m == line[played];
+        if (!legal) break;
+        board::playMove(m);
+    }
+    while (played > 0) {
+        --played;
+        board::takeBackMove(line[played]);
+    }
+    return legal;
+}
+
+struct SeveralLinesCase {
+    const char* name;
+    const char* fen;
+    int wanted;
+    int expected;  // fewer when the position has fewer legal moves
+};
+
+constexpr SeveralLinesCase SEVERAL_LINES_CASES[] = {
+    {"threeOfMany", "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", 3, 3},
+    // The queen on d5 hangs: the best line takes it, the others cannot.
+    {"oneCaptureAboveTheRest", "4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1", 4, 4},
+    {"moreLinesThanMoves", "k7/8/8/8/8/8/8/K7 w - - 0 1", 5, 3},
+};
+
+class SeveralLinesTest : public SearchTest, public ::testing::WithParamInterface<SeveralLinesCase> {};
+
+TEST_P(SeveralLinesTest, haveDistinctFirstMovesBestFirstAndLegalLines) {
+    const SeveralLinesCase& c = GetParam();
+    setUpFen(c.fen);
+    const std::uint64_t keyBefore = board::hashKey;
+    search::limits.multiPv = c.wanted;
+    searchToDepth(5);
+    ASSERT_EQ(search::pvLineCount, c.expected);
+    for (int k = 0; k < c.expected; ++k) {
+        const search::PvRecord& line = search::pvLines[k];
+        ASSERT_NE(line.moves[0], board::NO_MOVE) << "line " << k;
+        EXPECT_EQ(line.depth, 5);
+        EXPECT_TRUE(lineIsLegal(line.moves)) << "line " << k;
+        if (k > 0) {
+            EXPECT_GE(search::pvLines[k - 1].score, line.score) << "line " << k;
+        }
+        for (int j = 0; j < k; ++j) EXPECT_NE(search::pvLines[j].moves[0], line.moves[0]) << "lines " << j << ", " << k;
+    }
+    // The move played is the first line's, and the last depth printed every line in order.
+    EXPECT_EQ(currentPv.moves[0], search::pvLines[0].moves[0]);
+    EXPECT_EQ(currentPv.score, search::pvLines[0].score);
+    ASSERT_GE(thinkingLines.size(), static_cast<std::size_t>(c.expected));
+    for (int k = 0; k < c.expected; ++k) {
+        const ThinkingLine& printed = thinkingLines[thinkingLines.size() - c.expected + k];
+        EXPECT_EQ(printed.depth, 5);
+        EXPECT_EQ(printed.score, search::pvLines[k].score);
+        EXPECT_EQ(printed.line.front(), search::pvLines[k].moves[0]);
+    }
+    EXPECT_EQ(board::hashKey, keyBefore);
+    EXPECT_EQ(board::ply, 1);
+    EXPECT_EQ(search::info.ply, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SeveralLinesTest, ::testing::ValuesIn(SEVERAL_LINES_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(RootTest, queenCaptureLeadsTheLinesAndOneLineIsTheOldSearch) {
+    setUpFen("4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1");
+    searchToDepth(5);
+    const board::Move single = currentPv.moves[0];
+    const int singleScore = currentPv.score;
+    EXPECT_EQ(search::pvLineCount, 0);
+    setUpFen("4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1");
+    search::limits.multiPv = 3;
+    searchToDepth(5);
+    EXPECT_EQ(search::pvLines[0].moves[0], single);
+    EXPECT_EQ(board::moveTo(single), sq("d5"));
+    EXPECT_EQ(search::pvLines[0].score, singleScore);
+}
+
+// Part of the root list (the rest left out by the user): searched deeper than one
+// move would be, and the root's table entry is left as it was.
+TEST_F(RootTest, partialRootKeepsSearchingASingleMoveAndWritesNoRootEntry) {
+    setUpFen("4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1");
+    prepareRoot();
+    const board::Move kingMove = listedMove(1, "e1", "f1");
+    ASSERT_NE(kingMove, board::NO_MOVE);
+    movegen::plyMoves[1][0] = kingMove;
+    movegen::plyMoveCount[1] = 1;
+    search::info.partialRoot = true;
+    search::limits.maxDepth = 4;
+    search::iterativeDeepening();
+    EXPECT_EQ(currentPv.moves[0], kingMove);
+    EXPECT_EQ(currentPv.depth, 4);
+    EXPECT_LT(search::hashProbe().depth, 1);
 }
 
 }  // namespace

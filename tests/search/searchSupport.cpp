@@ -55,6 +55,8 @@ void setUpFen(const char* fen) {
     search::limits.suddenDeath = 0;
     search::limits.ponderSearch = 0;
     search::limits.pollingEnabled = false;
+    search::limits.multiPv = 1;
+    search::info.partialRoot = false;
     search::info.abortSearch = 0;
     search::info.ply = 1;
     search::frames[0].threatCount = 0;

@@ -1,0 +1,21 @@
+// Protocol 2's analysis additions: the engine options a GUI sets with "option NAME=VALUE"
+// (MultiPV), and the root moves it leaves out of the analysis with "exclude" and
+// "include". Owns the exclusion list, which belongs to one position: a list made in
+// another position is dropped when it is next used.
+#pragma once
+
+namespace protocol {
+
+constexpr const char* MULTI_PV_FEATURE = "option=\"MultiPV -spin 1 1 64\"";
+
+// "option NAME=VALUE": MultiPV (1..64, clamped); any other name is an error reply.
+void setEngineOption();
+// "exclude MOVE" / "exclude all" and "include MOVE" / "include all".
+void excludeRootMoves();
+void includeRootMoves();
+// Around each analysis search: the exclusions of the current position become the
+// search's root-move filter, and afterwards the filter is emptied again.
+void applyExclusions();
+void dropExclusionFilter();
+
+}  // namespace protocol
