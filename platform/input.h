@@ -12,6 +12,10 @@ void setUpStandardInput();
 // What setUpStandardInput found: a person typing at a terminal or console.
 bool standardInputIsTerminal();
 
+// Whether standard error is shown on a terminal or console (where a progress display
+// may redraw itself) rather than going to a file or a pipe.
+bool standardErrorIsTerminal();
+
 enum class InputCheck {
     NOTHING,  // no byte is waiting (or the system cannot tell, and the clock decides)
     WAITING,  // bytes are waiting, or the input has ended: a read will not wait

@@ -62,6 +62,8 @@ void setUpStandardInput() {
 
 bool standardInputIsTerminal() { return inputTerminal; }
 
+bool standardErrorIsTerminal() { return isatty(2) != 0; }
+
 InputCheck checkStandardInput() {
     pollfd request{};
     request.fd = 0;

@@ -154,6 +154,11 @@ void setUpStandardInput() {
 
 bool standardInputIsTerminal() { return inputKind == InputKind::CONSOLE; }
 
+bool standardErrorIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 InputCheck checkStandardInput() {
     switch (inputKind) {
         case InputKind::CONSOLE: {

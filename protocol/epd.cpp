@@ -3,9 +3,7 @@
 // Other operations are ignored; blank lines and lines starting with "#" are skipped.
 #include "protocol/epd.h"
 
-#include <unistd.h>
 
-#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +16,8 @@
 #include "game/standardFen.h"
 #include "game/think.h"
 #include "movegen/san.h"
+#include "platform/clock.h"
+#include "platform/input.h"
 #include "protocol/commandReader.h"
 #include "protocol/startup.h"
 #include "search/hashTable.h"
@@ -255,7 +255,7 @@ int runEpdCommand(int argc, char** argv) {
 
     initialiseEngine(true, EPD_SEED);
     setUpSearch(options);
-    const bool progressShown = isatty(2) != 0;
+    const bool progressShown = platform::standardErrorIsTerminal();
     int positionLines = 0;
     for (const std::string& line : lines) {
         const std::string text = trimmed(line);
@@ -264,7 +264,7 @@ int runEpdCommand(int argc, char** argv) {
 
     std::printf("%-12s %-24s %-10s %-4s %8s %5s\n", "id", "expected", "found", "ok", "time", "depth");
     int solved = 0, searched = 0, seen = 0;
-    const auto runStart = std::chrono::steady_clock::now();
+    const std::int64_t runStartMs = platform::monotonicMilliseconds();
     for (std::size_t number = 1; number <= lines.size(); ++number) {
         const std::string text = trimmed(lines[number - 1]);
         if (text.empty() || text[0] == '#') continue;
@@ -278,9 +278,9 @@ int runEpdCommand(int argc, char** argv) {
         }
         if (position.id.empty()) position.id = "line " + std::to_string(number);
         setUntimedClocks();
-        const auto start = std::chrono::steady_clock::now();
+        const std::int64_t startMs = platform::monotonicMilliseconds();
         const Move found = game::think();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = static_cast<double>(platform::monotonicMilliseconds() - startMs) / 1000.0;
         const bool ok = found != NO_MOVE && (position.bestCount == 0 || contains(position.best, position.bestCount, found)) &&
                         !contains(position.avoid, position.avoidCount, found);
         ++searched;
@@ -296,7 +296,7 @@ int runEpdCommand(int argc, char** argv) {
     }
     drawProgress(progressShown, seen, positionLines);
     clearProgress(progressShown);
-    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
+    const double total = static_cast<double>(platform::monotonicMilliseconds() - runStartMs) / 1000.0;
     std::printf("solved %d/%d in %.1f s\n", solved, searched, total);
     return 0;
 }

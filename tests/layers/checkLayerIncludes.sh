@@ -19,6 +19,7 @@ processDrivers=(
   tests/protocol/terminalTests.cpp # the engine on a pseudo-terminal
   tests/protocol/tableSizeTests.cpp # the child's memory from /proc
   tests/search/hashTableTests.cpp  # an address-space limit on the test itself
+  tests/support/residentPages.cpp  # which pages of a block are resident (mincore)
   fuzz/commandLoopFuzz.cpp         # a scratch folder for the session files
   tests/windows/windowsDriver.cpp  # the Windows engine as a child over pipes
 )
