@@ -426,13 +426,14 @@ const ConversationCase CASES[] = {
 ~ pong 5
 )"},
     // The own search goes on to its depth limit through ping, time, hint and post;
-    // the pong follows the move.
+    // the pong follows the move. An hour on the clock: the depth limit, not the time,
+    // ends the search even in a sanitizer build on a busy machine.
     {"protocol2OwnSearchRunsThroughHarmlessLines", R"(
 > protover 2
 > easy
 > post
-> sd 7
-> level 0 5 0
+> sd 6
+> level 0 60 0
 > setboard )" ITALIAN_WHITE R"(
 > go
 < @deep
@@ -443,7 +444,7 @@ const ConversationCase CASES[] = {
 > post
 ~ Hint: [a-h][1-8][a-h][1-8]
 ! (move|pong).*
-< \s*7\s+.*
+< \s*6\s+.*
 ! pong.*
 < move [a-h][1-8][a-h][1-8]
 ~ pong 6
