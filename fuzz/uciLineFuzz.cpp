@@ -21,8 +21,11 @@ void readLine(const char* text) {
         protocol::parseGoLine(text, request);
         for (std::int32_t value : {request.timeMs[0], request.timeMs[1], request.moveTimeMs, request.perftDepth})
             if (value < protocol::NOT_GIVEN) fuzz::fail("a go time below NOT_GIVEN", text);
-        for (std::int32_t value : {request.incrementMs[0], request.incrementMs[1], request.movesToGo, request.depth, request.nodes})
+        for (std::int32_t value : {request.incrementMs[0], request.incrementMs[1], request.movesToGo, request.depth, request.nodes,
+                                      request.mateMoves})
             if (value < 0) fuzz::fail("a negative go count", text);
+        if (request.searchMoveCount < 0 || request.searchMoveCount > protocol::MAX_SEARCH_MOVES)
+            fuzz::fail("a searchmoves count out of range", text);
         return;
     }
     char line[fuzz::LINE_TEXT_SIZE + 16];

@@ -9,6 +9,7 @@
 #include "board/makeMove.h"
 #include "board/position.h"
 #include "eval/evaluate.h"
+#include "movegen/attacks.h"
 #include "movegen/exchange.h"
 #include "movegen/moveList.h"
 #include "movegen/validation.h"
@@ -187,8 +188,13 @@ void extendPvFromHash(PvRecord& record) {
     for (HashProbeResult probe = hashProbe(); i < LONGEST_LINE && i < record.depth && probe.depth >= 0 &&
                                               fitsLine(probe.move);
          probe = hashProbe()) {
-        record.moves[i] = probe.move;
         makeAndDescend(probe.move);
+        // A move that leaves its own king in check ends the line before it.
+        if (movegen::isAttacked(board::sideToMove, board::opponent->kingSquare) != 0) {
+            unmakeAndReturn(probe.move);
+            break;
+        }
+        record.moves[i] = probe.move;
         ++i;
     }
     record.moves[i] = NO_MOVE;

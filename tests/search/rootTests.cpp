@@ -310,6 +310,26 @@ TEST_F(RootTest, extendPvFromHashCutsTheLineAtTheFirstMoveThatNoLongerFits) {
     EXPECT_EQ(search::info.ply, 1);
 }
 
+TEST_F(RootTest, extendPvFromHashStopsBeforeAMoveIntoCheck) {
+    setUpFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+    search::info.ply = 1;
+    const board::Move rookUp = board::makeMoveWord(sq("a1"), sq("a7"), board::ROOK, 0, 0, 0);
+    const board::Move intoCheck = board::makeMoveWord(sq("e8"), sq("e7"), board::KING, 0, 0, 0);
+    search::makeAndDescend(rookUp);
+    search::hashStore(3, 0, search::HASH_EXACT, intoCheck, 0, 0);
+    ASSERT_EQ(search::hashProbe().move, intoCheck);
+    search::unmakeAndReturn(rookUp);
+    search::PvRecord record;
+    record.depth = 5;
+    record.moves[0] = rookUp;
+    record.moves[1] = board::NO_MOVE;
+    search::extendPvFromHash(record);
+    EXPECT_EQ(record.moves[0], rookUp);
+    EXPECT_EQ(record.moves[1], board::NO_MOVE);
+    EXPECT_EQ(board::ply, 1);
+    EXPECT_EQ(search::info.ply, 1);
+}
+
 // True when every move of the line is legal where it is played.
 bool lineIsLegal(const board::Move* line) {
     int played = 0;
