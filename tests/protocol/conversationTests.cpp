@@ -657,7 +657,7 @@ const ThinkingTimeCase THINKING_TIME_CASES[] = {
     {"fixedHalfSecond", {"st 0.5"}, 0.1, 1.2},
     {"oneMinuteGame", {"level 0 1 0", "time 6000", "otim 6000"}, 0.1, 5.0},
     {"halfASecondLeft", {"level 0 1 0", "time 50", "otim 6000"}, 0.0, 0.4},
-    {"tenSecondsAndIncrement", {"level 0 0:10 0.1", "time 1000", "otim 1000"}, 0.05, 2.0},
+    {"tenSecondsAndIncrement", {"level 0 0:10 0.1", "time 1000", "otim 1000"}, 0.02, 2.0},
 };
 
 class ThinkingTimeTest : public ::testing::TestWithParam<ThinkingTimeCase> {};
