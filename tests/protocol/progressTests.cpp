@@ -55,7 +55,7 @@ TEST(UciProgressTest, periodicLineEverySecondAndRootMovesAfterTheFirst) {
     search::limits.ponderSearch = 1;  // no clock limit: the depth ends the search
     search::limits.pollingEnabled = true;
     search::hooks.inputIsWaiting = [] { return false; };
-    search::hooks.printThinking = [](int, int, const board::Move*, unsigned, unsigned) {};
+    search::hooks.printThinking = [](int, int, const board::Move*, unsigned, std::uint64_t) {};
     search::hooks.printResultLine = [](int, const board::Move*) {};
     search::hooks.searchPolled = protocol::printUciProgress;
     search::hooks.rootMoveStarted = countedCurrentMove;
