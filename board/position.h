@@ -66,6 +66,9 @@ struct SideState {
     const std::uint64_t* squareKeys[7] = {};  // slot 0: en passant keys; 1..6 per kind
 };
 
+// The square the side's king starts on and castles from: e1 for White, e8 for Black.
+constexpr Square kingHomeSquare(const SideState* side) { return side->colourBit == COLOUR_WHITE ? 60 : 4; }
+
 extern SideState whiteSide;
 extern SideState blackSide;
 extern SideState* sideToMove;

@@ -6,6 +6,10 @@
 
 namespace board {
 
+// The fixed seed of the bench, the EPD runner, the tests and the fuzz targets: with it
+// the hash keys repeat from run to run.
+constexpr std::uint32_t FIXED_SEED = 20261215u;
+
 std::uint32_t random32();
 // First draw is the low word, second the high word.
 std::uint64_t random64();

@@ -32,7 +32,8 @@ void readLine(const char* text) {
         search::chargeClock(static_cast<std::int64_t>(std::strlen(text)) * 10);
         board::swapSides();
     }
-    if (search::limits.maxDepth < 1 || search::limits.maxDepth > 32) fuzz::fail("sd left a depth outside 1..32", text);
+    if (search::limits.maxDepth < 1 || search::limits.maxDepth > search::MAX_SEARCH_DEPTH)
+        fuzz::fail("sd left a depth outside 1..MAX_SEARCH_DEPTH", text);
     search::allocateTime();
     if (search::timing.budgetMs < 0 || search::timing.hardLimitMs < 0) fuzz::fail("a negative time budget", text);
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "harness.h"
+#include "movegen/perft.h"
 #include "protocol/commandLoop.h"
 #include "protocol/commandReader.h"
 #include "protocol/console.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int DEPTH_CAP = 2;
 constexpr int PERFT_CAP = 2;
-constexpr int PERFT_REFUSED_ABOVE = 20;  // deeper requests are refused by the engine itself
 constexpr int BRAIN_CAP = 3;
 
 // What "execute" finds: a short session that also tries to open another file.
@@ -58,7 +58,7 @@ void capArgument(const char* word, int cap, int refusedAbove) {
 void rewriteLine(int code) {
     switch (code) {
         case protocol::CMD_DEPTH: capArgument("sd", DEPTH_CAP, INT32_MAX); break;
-        case protocol::CMD_PERFT: capArgument("perft", PERFT_CAP, PERFT_REFUSED_ABOVE); break;
+        case protocol::CMD_PERFT: capArgument("perft", PERFT_CAP, movegen::PERFT_DEPTH_LIMIT); break;
         case protocol::CMD_BRAIN: capArgument("brain", BRAIN_CAP, INT32_MAX); break;
         case protocol::CMD_EXECUTE: {
             char name[protocol::LINE_LENGTH + 1];

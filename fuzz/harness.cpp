@@ -9,6 +9,7 @@
 #include "board/attackTables.h"
 #include "board/boardCheck.h"
 #include "board/position.h"
+#include "board/random.h"
 #include "eval/evaluate.h"
 #include "game/newGame.h"
 #include "game/think.h"
@@ -30,8 +31,7 @@ namespace fuzz {
 
 namespace {
 
-constexpr std::uint32_t FUZZ_SEED = 20261215u;  // the bench's seed
-constexpr int START_BRAIN = 1;                  // the table size of start-up
+constexpr int START_BRAIN = 1;  // the table size of start-up
 
 bool started = false;
 
@@ -42,7 +42,7 @@ void startEngine() {
     started = true;
     // The engine looks for its attack-table files itself; the build folder holds them.
     setenv("TAMARIND_DATA_DIR", ATTACK_DIR, 1);
-    protocol::initialiseEngine(true, FUZZ_SEED);
+    protocol::initialiseEngine(true, board::FIXED_SEED);
     // The engine ignores interrupts from its interface's terminal; a fuzzing run must
     // still stop on Ctrl-C and write its summary.
     platform::restoreInterrupt();

@@ -68,7 +68,6 @@ namespace {
 
 // The bench's own table size, whatever the user's: its node count depends on it.
 constexpr int BENCH_BRAIN = 1;
-constexpr std::int64_t BENCH_CLOCK_MS = 999999000;  // the budget never ends an iteration
 
 // Everything the bench changes apart from the position, to be put back afterwards.
 struct SavedSettings {
@@ -100,7 +99,7 @@ void restoreSettings(const SavedSettings& s) {
 void setBenchClock(board::SideState& side) {
     search::Clock& clock = search::clockOf(side);
     clock = {};
-    clock.timeLeftMs = clock.controlTimeMs = BENCH_CLOCK_MS;
+    clock.timeLeftMs = clock.controlTimeMs = search::ENDLESS_CLOCK_MS;  // the budget never ends an iteration
     clock.movesToGo = clock.controlMoves = 1;
 }
 
@@ -120,7 +119,7 @@ void setUpBenchPosition(const char* fen) {
 
 std::uint64_t runBench(int depth) {
     if (depth < 1) depth = 1;
-    if (depth > 32) depth = 32;
+    if (depth > search::MAX_SEARCH_DEPTH) depth = search::MAX_SEARCH_DEPTH;
     const SavedSettings saved = saveSettings();
 
     // Start-up settings, except that nothing but the bench lines may print.

@@ -21,7 +21,7 @@ bool onBoard(Square s) { return s >= 0 && s < 64; }
 // Castling right of one wing: the king and that rook stand unmoved on their
 // initial squares. A right once lost stays lost because the counts never drop to 0.
 int castlingRight(const SideState* side, Square rookHome) {
-    const Square kingHome = side->colourBit == board::COLOUR_WHITE ? 60 : 4;
+    const Square kingHome = board::kingHomeSquare(side);
     return (board::board[kingHome] ^ side->colourBit) == static_cast<std::uint32_t>(KING) &&
                    (board::board[rookHome] ^ side->colourBit) == static_cast<std::uint32_t>(ROOK) &&
                    board::moveCount[kingHome] == 0 && board::moveCount[rookHome] == 0

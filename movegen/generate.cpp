@@ -221,7 +221,7 @@ void forEachPiece(const SideState* side, Visit&& visit) {
 void addCastling(int p, int& count) {
     const SideState* us = sideToMove;
     const SideState* them = opponent;
-    const Square home = isWhite(us) ? 60 : 4;
+    const Square home = kingHomeSquare(us);
     if (us->kingSquare != home || moveCount[home] != 0 || isAttacked(them, home)) return;
     const Square shortRook = us->shortRookFrom;
     if (holds(shortRook, us, ROOK) && moveCount[shortRook] == 0 &&

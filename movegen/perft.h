@@ -5,6 +5,9 @@
 
 namespace movegen {
 
+// The deepest perft the command loops accept.
+constexpr int PERFT_DEPTH_LIMIT = 20;
+
 // Leaf positions at depth (>= 1) below the current position, with this engine's own
 // generator, legality test and make/unmake.
 std::uint64_t perft(int depth);

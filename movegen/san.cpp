@@ -102,7 +102,7 @@ bool splitSan(const char* s, int n, SanText& out) {
 }
 
 Move castlingMove(int wing) {
-    const Square kingHome = board::sideToMove->colourBit == board::COLOUR_WHITE ? 60 : 4;
+    const Square kingHome = board::kingHomeSquare(board::sideToMove);
     Move move = board::makeMoveWord(kingHome, wing == 1 ? kingHome + 2 : kingHome - 2, 0, 0, 0, 0);
     if (findLegalMove(move) == 0) return NO_MOVE;
     const int type = board::moveType(move);

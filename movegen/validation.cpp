@@ -20,7 +20,7 @@ bool holds(Square s, const SideState* side, int kind) {
 // between them empty, and neither the king's square, the square it crosses nor its
 // destination attacked. The long side's b-file square must be empty but may be attacked.
 bool castlingFits(Move move, const SideState* us, const SideState* them, Square rookHome, int step) {
-    const Square kingHome = us->colourBit == COLOUR_WHITE ? 60 : 4;
+    const Square kingHome = kingHomeSquare(us);
     // Generated castling words always name the king's two-square move; a word that
     // does not cannot be made safely, so it is refused outright.
     if (moveFrom(move) != kingHome || moveTo(move) != kingHome + 2 * step) return false;

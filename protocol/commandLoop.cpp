@@ -48,7 +48,6 @@ using board::Move;
 using board::NO_MOVE;
 
 constexpr int GAME_MARK_DEPTH = 127;  // game positions are marked deeper than any search reaches
-constexpr int PERFT_DEPTH_LIMIT = 20;
 constexpr int BOOK_LISTING_LIMIT = 64;
 constexpr int AGGRESSIVENESS_DEFAULT = 128;
 // A draw offer is accepted only late in a game that the engine's own search sees as
@@ -388,19 +387,18 @@ void setNoise() {
     settings.noiseLevel = level <= 0 ? 1 : level;
 }
 
-void setDepth() { search::limits.maxDepth = clampInt(readIntArgument(), 1, 32); }
+void setDepth() { search::limits.maxDepth = clampInt(readIntArgument(), 1, search::MAX_SEARCH_DEPTH); }
 
 // "st": a fixed time per move in seconds, decimals allowed, the clocks set so that
 // only it limits the search. No number at all counts as 0.
 void setMoveTime() {
-    constexpr std::int64_t UNLIMITED_CLOCK_MS = 999999000;
     std::int64_t ms = 0;
     if (!readTimeArgument(1000, ms) || ms < 0) ms = 0;
     for (board::SideState* side : {board::sideToMove, board::opponent}) {
         search::clockOf(side).movesToGo = 1;
         search::clockOf(side).controlMoves = 1;
-        search::clockOf(side).timeLeftMs = UNLIMITED_CLOCK_MS;
-        search::clockOf(side).controlTimeMs = UNLIMITED_CLOCK_MS;
+        search::clockOf(side).timeLeftMs = search::ENDLESS_CLOCK_MS;
+        search::clockOf(side).controlTimeMs = search::ENDLESS_CLOCK_MS;
     }
     search::limits.moveTimeMs = ms;
     search::limits.suddenDeath = 0;
@@ -457,8 +455,8 @@ void setAggressiveness() {
 
 void runPerft() {
     int depth = readIntArgument();
-    if (depth < 1 || depth > PERFT_DEPTH_LIMIT) {
-        std::printf("error: perft needs a depth from 1 to %i.\n", PERFT_DEPTH_LIMIT);
+    if (depth < 1 || depth > movegen::PERFT_DEPTH_LIMIT) {
+        std::printf("error: perft needs a depth from 1 to %i.\n", movegen::PERFT_DEPTH_LIMIT);
         return;
     }
     if (!game::refuseUnsearchable()) movegen::perftDivide(depth);

@@ -112,7 +112,7 @@ bool isCastlingText(const char* p) { return p[0] == 'o' && (p[1] == '\0' || p[1]
 
 board::Move castlingMove(const char* p) {
     bool longCastle = std::strncmp(p, "o-o-o", 5) == 0;
-    board::Square from = board::sideToMove->colourBit == board::COLOUR_WHITE ? 60 : 4;
+    board::Square from = board::kingHomeSquare(board::sideToMove);
     return board::makeMoveWord(from, longCastle ? from - 2 : from + 2, 0, 0, 0, 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "board/fen.h"
 #include "protocol/searchInput.h"
+#include "search/hashTable.h"
 
 namespace protocol {
 
@@ -15,10 +16,11 @@ void printHelp() {
         "Position: d (or show, board)  fen FEN  edit  perft N  eval  bk\n"
         "Thinking: sd N  st SECONDS  level MOVES MIN[:SEC] INC  time N  otim N  hard  easy\n"
         "          post  nopost  analyze  exit  ponder MOVE  stat  nostat  fritz\n"
-        "Analysis: option MultiPV=N  exclude MOVE|all  include MOVE|all\n"
-        "Engine:   brain N (hash table, default 12 = 64 MiB)  clrbrain  reset\n"
-        "          aggressive N|default  noise N  ics  noics  execute FILE  xboard\n",
+        "Analysis: option MultiPV=N  exclude MOVE|all  include MOVE|all\n",
         stdout);
+    std::printf("Engine:   brain N (hash table, default %d = %d MiB)  clrbrain  reset\n", search::DEFAULT_HASH_BRAIN,
+                search::DEFAULT_HASH_MIB);
+    std::fputs("          aggressive N|default  noise N  ics  noics  execute FILE  xboard\n", stdout);
 }
 
 namespace {

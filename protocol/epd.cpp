@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board/makeMove.h"
+#include "board/random.h"
 #include "game/newGame.h"
 #include "game/standardFen.h"
 #include "game/think.h"
@@ -34,8 +35,6 @@ namespace {
 using board::Move;
 using board::NO_MOVE;
 
-constexpr std::uint32_t EPD_SEED = 20261215u;  // the bench's: keys repeat from run to run
-constexpr std::int64_t UNTIMED_MS = 999999000;
 constexpr int PROGRESS_BAR_WIDTH = 30;
 constexpr int MAX_EXPECTED = 16;
 
@@ -79,7 +78,7 @@ bool parseOptions(int argc, char** argv, EpdOptions& options) {
             if (!readNumberArgument(i, argc, argv, 1, 86400000, options.moveTimeMs)) return false;
             timeGiven = true;
         } else if (std::strcmp(argv[i], "--depth") == 0) {
-            if (!readNumberArgument(i, argc, argv, 1, 32, options.depth)) return false;
+            if (!readNumberArgument(i, argc, argv, 1, search::MAX_SEARCH_DEPTH, options.depth)) return false;
         } else if (std::strcmp(argv[i], "--multipv") == 0) {
             if (!readNumberArgument(i, argc, argv, 1, search::MAX_PV_LINES, options.multiPv)) return false;
         } else if (argv[i][0] == '-' || options.file != nullptr) {
@@ -200,7 +199,7 @@ void setUpSearch(const EpdOptions& options) {
         search::limits.moveTimeMs = -1;
         search::limits.pollingEnabled = false;
     } else {
-        search::limits.maxDepth = 32;
+        search::limits.maxDepth = search::MAX_SEARCH_DEPTH;
         search::limits.moveTimeMs = options.moveTimeMs;
         search::limits.pollingEnabled = true;
     }
@@ -210,7 +209,7 @@ void setUpSearch(const EpdOptions& options) {
 void setUntimedClocks() {
     for (search::Clock& clock : search::clocks) {
         clock = {};
-        clock.timeLeftMs = clock.controlTimeMs = UNTIMED_MS;
+        clock.timeLeftMs = clock.controlTimeMs = search::ENDLESS_CLOCK_MS;
         clock.movesToGo = clock.controlMoves = 1;
     }
 }
@@ -253,7 +252,7 @@ int runEpdCommand(int argc, char** argv) {
     }
     std::fclose(file);
 
-    initialiseEngine(true, EPD_SEED);
+    initialiseEngine(true, board::FIXED_SEED);
     setUpSearch(options);
     const bool progressShown = platform::standardErrorIsTerminal();
     int positionLines = 0;

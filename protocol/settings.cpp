@@ -16,7 +16,7 @@ void resetSettings() { settings = {}; }
 void storeDefaultSettings() {
     resetSettings();
     game::thinkSettings = {};
-    search::limits.maxDepth = 32;
+    search::limits.maxDepth = search::MAX_SEARCH_DEPTH;
     search::limits.moveTimeMs = -1;
     search::limits.suddenDeath = 0;
     search::clockOf(board::whiteSide).controlMoves = 61;

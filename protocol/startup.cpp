@@ -24,8 +24,6 @@ namespace protocol {
 
 namespace {
 
-constexpr std::uint32_t BENCH_SEED = 20261215u;
-
 // Kept for the whole run: board::attackFileDirectory points into it.
 DataFolders dataFolders;
 
@@ -151,7 +149,7 @@ void printUsage(std::FILE* out) {
 void printVersion() { std::printf("Tamarind %s\n", TAMARIND_VERSION); }
 
 int runBenchCommand(const char* depthText) {
-    initialiseEngine(true, BENCH_SEED);
+    initialiseEngine(true, board::FIXED_SEED);
     std::int32_t depth = game::BENCH_DEFAULT_DEPTH;
     if (depthText != nullptr) scanInteger(depthText, depth, nullptr);
     game::runBench(depth);

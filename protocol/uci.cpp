@@ -44,23 +44,19 @@ using board::NO_MOVE;
 constexpr int UCI_LINE_LENGTH = 8191;
 constexpr int WORD_LENGTH = 63;
 constexpr int HELD_LINE_COUNT = 16;
-constexpr int HASH_DEFAULT_MB = 64;
+constexpr int HASH_DEFAULT_MB = search::DEFAULT_HASH_MIB;
 constexpr int HASH_MIN_MB = 1;
 constexpr int HASH_MAX_MB = 4096;  // the table's largest size, 2^18 brain units
-// Two tables of 2^(brain + 9) entries of 16 bytes: 2^(brain + 14) bytes in all, so
-// 1 MiB is brain 6.
-constexpr int HASH_BRAIN_OF_ONE_MB = 6;
+constexpr int HASH_BRAIN_OF_ONE_MB = search::HASH_BRAIN_OF_ONE_MIB;
 constexpr int AGGRESSIVENESS_DEFAULT = 128;  // eval's start-up weight
 constexpr int AGGRESSIVENESS_MIN = -100;     // the range of "aggressive", up to the default
 constexpr int AGGRESSIVENESS_MAX = 128;
-constexpr int PERFT_DEPTH_LIMIT = 20;
 constexpr int HASHFULL_SAMPLE = 1000;
 constexpr int MULTI_PV_DEFAULT = 1;
 constexpr std::int64_t PROGRESS_PERIOD_MS = 1000;  // the progress line, about once a second
 constexpr std::int64_t CURRENT_MOVE_AFTER_MS = 1000;  // root moves are named after the first second
 // Without other limits a mate search ends this many plies beyond the mate's own length.
 constexpr int MATE_SEARCH_MARGIN = 4;
-constexpr std::int64_t UNTIMED_MS = 999999000;  // a clock that never decides
 constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // The position the last "position" line left: its base text and the moves played
@@ -593,7 +589,7 @@ void applyGoClocks(const GoRequest& go) {
     if (go.moveTimeMs != NOT_GIVEN) {
         // A fixed time per move, as "st" gives it: a clock that never runs short, and
         // the move time as the hard limit.
-        clock.timeLeftMs = clock.controlTimeMs = UNTIMED_MS;
+        clock.timeLeftMs = clock.controlTimeMs = search::ENDLESS_CLOCK_MS;
         clock.movesToGo = clock.controlMoves = 1;
         search::limits.moveTimeMs = go.moveTimeMs;
     } else if (go.timeMs[side] != NOT_GIVEN) {
@@ -602,7 +598,7 @@ void applyGoClocks(const GoRequest& go) {
         clock.movesToGo = clock.controlMoves = go.movesToGo;
         search::limits.suddenDeath = clock.movesToGo > 0 ? 0 : 1;
     } else {
-        clock.timeLeftMs = clock.controlTimeMs = UNTIMED_MS;
+        clock.timeLeftMs = clock.controlTimeMs = search::ENDLESS_CLOCK_MS;
         clock.movesToGo = clock.controlMoves = 1;
     }
 }
@@ -721,9 +717,9 @@ bool positionEndsGame() {
 }
 
 void runPerft(int depth) {
-    if (depth < 1 || depth > PERFT_DEPTH_LIMIT) {
+    if (depth < 1 || depth > movegen::PERFT_DEPTH_LIMIT) {
         char message[64];
-        std::snprintf(message, sizeof message, "perft needs a depth from 1 to %d", PERFT_DEPTH_LIMIT);
+        std::snprintf(message, sizeof message, "perft needs a depth from 1 to %d", movegen::PERFT_DEPTH_LIMIT);
         infoString(message);
         return;
     }
@@ -755,7 +751,8 @@ void restrictRootMoves(const GoRequest& request) {
 // its own the search ends a few plies beyond that. A mate is never looked up in the book.
 void limitToMateSearch(std::int32_t mateMoves) {
     if (mateMoves <= 0) return;
-    const int plies = mateMoves > 16 ? 32 : 2 * mateMoves - 1 + MATE_SEARCH_MARGIN;
+    const int plies = mateMoves > search::MAX_SEARCH_DEPTH / 2 ? search::MAX_SEARCH_DEPTH
+                                                               : 2 * mateMoves - 1 + MATE_SEARCH_MARGIN;
     search::limits.maxDepth = std::min(search::limits.maxDepth, plies);
     game::thinkSettings.analyzeMode = 1;
 }
@@ -784,7 +781,8 @@ void go(const char* line) {
         // go without limits asks for a search.
         if (!timed || request.depth > 0 || request.nodes > 0) game::thinkSettings.bookDisabled = 1;
         applyGoClocks(request);
-        search::limits.maxDepth = request.depth > 0 ? (request.depth < 32 ? request.depth : 32) : 32;
+        search::limits.maxDepth = request.depth > 0 ? std::min(request.depth, search::MAX_SEARCH_DEPTH)
+                                                    : search::MAX_SEARCH_DEPTH;
         search::limits.pollingEnabled = true;
         limitToMateSearch(request.mateMoves);
         restrictRootMoves(request);
@@ -862,8 +860,11 @@ bool handleLine(const char* line) {
         printBoard();
     } else if (std::strcmp(word, "bench") == 0) {
         std::int32_t depth = game::BENCH_DEFAULT_DEPTH;
-        if (nextWord(p, word) && (!scanInteger(word, depth, nullptr) || depth < 1 || depth > 32)) {
-            infoString("bench needs a depth from 1 to 32");
+        if (nextWord(p, word) &&
+            (!scanInteger(word, depth, nullptr) || depth < 1 || depth > search::MAX_SEARCH_DEPTH)) {
+            char message[64];
+            std::snprintf(message, sizeof message, "bench needs a depth from 1 to %d", search::MAX_SEARCH_DEPTH);
+            infoString(message);
             return true;
         }
         game::runBench(depth);

@@ -49,6 +49,10 @@ struct TranspositionTable {
 // The size the engine starts with: 2^21 entries per side, 64 MiB for both tables,
 // what xboard asks of an engine unless told otherwise.
 constexpr int DEFAULT_HASH_BRAIN = 12;
+// Two tables of 2^(brain + 9) entries of 16 bytes: 2^(brain + 14) bytes in all, so
+// 1 MiB is brain 6.
+constexpr int HASH_BRAIN_OF_ONE_MIB = 6;
+constexpr int DEFAULT_HASH_MIB = 1 << (DEFAULT_HASH_BRAIN - HASH_BRAIN_OF_ONE_MIB);
 
 // Per game-record ply: the slot a game position's mark (or a node's in-progress
 // mark) replaced, and the game keys of the threefold-repetition test.

@@ -11,9 +11,14 @@
 
 namespace search {
 
+// The deepest iteration any search is asked for (sd, go depth, the bench, the EPD runner).
+constexpr int MAX_SEARCH_DEPTH = 32;
+// A clock that never decides: the budget of a search bound by depth or by hand alone.
+constexpr std::int64_t ENDLESS_CLOCK_MS = 999999000;
+
 // What the user asked of the searches (the command loop and the bench write it).
 struct SearchLimits {
-    int maxDepth = 32;        // 1..32
+    int maxDepth = MAX_SEARCH_DEPTH;  // 1..MAX_SEARCH_DEPTH
     std::int64_t moveTimeMs = -1;  // fixed time per move ("st"); below 0 never limits
     int suddenDeath = 0;
     int ponderSearch = 0;     // 1 while pondering or analysing

@@ -78,7 +78,7 @@ struct SettingCase {
 
 const SettingCase SETTING_CASES[] = {
     {"sd 0", &search::limits.maxDepth, 1},
-    {"sd 99", &search::limits.maxDepth, 32},
+    {"sd 99", &search::limits.maxDepth, search::MAX_SEARCH_DEPTH},
     {"sd 010", &search::limits.maxDepth, 8},
     {"sd 0x10", &search::limits.maxDepth, 16},
     {"sd", &search::limits.maxDepth, 1},
@@ -130,7 +130,7 @@ const TimeSettingCase TIME_SETTING_CASES[] = {
     {"st 010", &search::limits.moveTimeMs, 8000},
     {"st 1.2345", &search::limits.moveTimeMs, 1234},
     {"st 99999999999999999999.5", &search::limits.moveTimeMs, 1000000000000500},  // bounded, no overflow
-    {"st 7", &search::clockOf(board::whiteSide).timeLeftMs, 999999000},
+    {"st 7", &search::clockOf(board::whiteSide).timeLeftMs, search::ENDLESS_CLOCK_MS},
     {"time 950", &search::clockOf(board::blackSide).timeLeftMs, 9500},  // after "new" the engine plays Black
     {"time 1234", &search::clockOf(board::blackSide).timeLeftMs, 12340},
     {"time -150", &search::clockOf(board::blackSide).timeLeftMs, -1500},

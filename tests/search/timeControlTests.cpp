@@ -81,8 +81,8 @@ constexpr BudgetCase BUDGET_CASES[] = {
     {"overheadIsNeverSpent", 1, search::MOVE_OVERHEAD_MS, 0, 0, -1, search::MOVE_OVERHEAD_MS, 0},
     {"negativeClock", 1, -20000, 10, 0, -1, 0, 0},
     // A fixed time per move is the hard limit itself.
-    {"fixedTimeIsTheHardLimit", 1, 999999000, 1, 0, 1000, 476190000, 1000},
-    {"fixedTimeZero", 1, 999999000, 1, 0, 0, 476190000, 0},
+    {"fixedTimeIsTheHardLimit", 1, search::ENDLESS_CLOCK_MS, 1, 0, 1000, 476190000, 1000},
+    {"fixedTimeZero", 1, search::ENDLESS_CLOCK_MS, 1, 0, 0, 476190000, 0},
     // Past the table every move weighs 1: the clock is shared evenly, without overflow.
     {"endlessGame", 999, 2000000000, 2000000000, 0, -1, 1907, 7628},
     {"lateMoveManyToGo", 995, 1000000, 9, 0, -1, 100000, 400000},

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef TEST_INIT_HEADER
     board::attackFileDirectory = ATTACK_DIR;
-    board::seedRandomWith(20261215u);
+    board::seedRandomWith(board::FIXED_SEED);
     if (!TEST_INIT().ok()) return 1;
 #endif
     return RUN_ALL_TESTS();
