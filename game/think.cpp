@@ -1,9 +1,8 @@
-// The think cycle: what the command loop calls whenever the engine has to find a
-// move, for its own move as well as for pondering and analysis.
+// The think cycle: what the protocols call whenever the engine has to find a move,
+// for its own move as well as for pondering and analysis.
 #include "game/think.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "board/position.h"
@@ -22,6 +21,7 @@
 namespace game {
 
 ThinkSettings thinkSettings;
+ThinkHooks thinkHooks;
 RootMoveFilter rootMoveFilter;
 
 namespace {
@@ -65,13 +65,11 @@ Move playableBookMove() {
 }
 
 // A book move is the whole result of the cycle: a one-move line of score 0.
-Move playBookMove(Move m) {
+void playBookMove(Move m) {
     search::currentPv.score = 0;
     search::currentPv.depth = 1;
     search::currentPv.moves[0] = m;
     search::currentPv.moves[1] = NO_MOVE;
-    search::hooks.printResultLine(0, search::currentPv.moves);
-    return m;
 }
 
 // Root preparation, then the iterative deepening that fills currentPv.
@@ -87,7 +85,7 @@ void searchRoot() {
     search::iterativeDeepening();
 }
 
-// After the search: the ponder credit, the clock charge and the statistics line.
+// After the search: the ponder credit and the clock charge.
 void finishCycle(std::int64_t elapsedMs) {
     // A ponder result is credited to the next own search only if the opponent plays
     // its first move; an own search or an analysis leaves nothing to credit.
@@ -98,12 +96,6 @@ void finishCycle(std::int64_t elapsedMs) {
     }
     if (search::limits.ponderSearch != 0) return;
     search::chargeClock(elapsedMs);
-    if (thinkSettings.statMode == 1 && elapsedMs > 0) {
-        // The 32-bit count of the described statistics line.
-        const unsigned long long nodes = static_cast<std::uint32_t>(search::info.nodeCount);
-        std::printf("\nnodes searched = %llu, speed = %llunps\n", nodes,
-                    nodes * 1000ULL / static_cast<unsigned long long>(elapsedMs));
-    }
 }
 
 bool sameMoveText(Move a, Move b) {
@@ -153,41 +145,45 @@ const char* unsearchableReason() {
     return nullptr;
 }
 
-bool refuseUnsearchable() {
-    const char* reason = unsearchableReason();
-    if (reason == nullptr) return false;
-    std::printf("error: cannot search this position: %s.\n", reason);
-    return true;
-}
-
-bool announceGameEnd() {
+GameEnd gameEndHere() {
     search::info.ply = 1;
     movegen::legalRootMoves(1);
-    if (movegen::plyMoveCount[1] != 0) return false;
-    if (movegen::isAttacked(board::opponent, board::sideToMove->kingSquare) != 0)
-        std::fputs(board::opponent == &board::whiteSide ? "1-0 {white mates}\n" : "0-1 {black mates}\n", stdout);
-    else
-        std::fputs("1/2-1/2 {stalemate}\n", stdout);
-    return true;
+    if (movegen::plyMoveCount[1] != 0) return GameEnd::NONE;
+    if (movegen::isAttacked(board::opponent, board::sideToMove->kingSquare) == 0) return GameEnd::STALEMATE;
+    return board::opponent == &board::whiteSide ? GameEnd::WHITE_MATES : GameEnd::BLACK_MATES;
 }
 
-board::Move think() {
+ThinkResult think() {
+    ThinkResult result;
     startCycle();
-    if (refuseUnsearchable()) return NO_MOVE;
+    result.refusal = unsearchableReason();
+    if (result.refusal != nullptr) return result;
 
     search::frames[1].inCheck = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare);
-    if (announceGameEnd()) return NO_MOVE;
+    result.gameEnd = gameEndHere();
+    if (result.gameEnd != GameEnd::NONE) {
+        result.end = ThinkEnd::GAME_OVER;
+        return result;
+    }
     search::info.partialRoot = applyRootMoveFilter();
-    // A repetition is announced, but the game goes on until the interface ends it.
-    if (thinkSettings.announcesRepetition && search::isRepetitionDraw()) std::fputs("1/2-1/2 {repeated position}\n", stdout);
+    // A repetition is claimed, but the game goes on until the interface ends it.
+    result.repetition = search::isRepetitionDraw() != 0;
+    if (result.repetition && thinkHooks.repetitionFound != nullptr) thinkHooks.repetitionFound();
 
     const Move fromBook = playableBookMove();
-    if (fromBook != NO_MOVE) return playBookMove(fromBook);
+    if (fromBook != NO_MOVE) {
+        playBookMove(fromBook);
+        result.end = ThinkEnd::BOOK;
+        result.move = fromBook;
+        return result;
+    }
 
     searchRoot();
-    finishCycle(search::elapsedMs());
-    search::hooks.printResultLine(search::currentPv.score, search::currentPv.moves);
-    return search::currentPv.moves[0];
+    result.elapsedMs = search::elapsedMs();
+    finishCycle(result.elapsedMs);
+    result.end = ThinkEnd::SEARCHED;
+    result.move = search::currentPv.moves[0];
+    return result;
 }
 
 namespace {

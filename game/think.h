@@ -1,6 +1,6 @@
-// The think cycle: game-end announcements, the book, root preparation, the search,
-// the clock charge and the result line. Also the settings that it reads, written by
-// the command loop and, for its run only, by the bench.
+// The think cycle: the end of the game, the book, root preparation, the search and
+// the clock charge; it returns what it came to and prints nothing. Also the settings
+// that it reads, written by the protocols and, for its run only, by the bench.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +13,21 @@ struct ThinkSettings {
     int analyzeMode = 0;   // 1: analysing, never from the book
     int bookDisabled = 0;  // 1: the book is never consulted
     int statMode = 0;      // 1: node statistics after the engine's own search
-    // No thinking or result lines, whatever the protocol asked for: the bench prints
-    // only its own lines. The output hooks of the protocol layer read it.
+    // No thinking lines, whatever the protocol asked for: the bench prints only its
+    // own lines. The output hooks of the protocol layer read it.
     bool silent = false;
-    // False under an interface that judges repetitions itself (UCI): no result line for them.
-    bool announcesRepetition = true;
 };
 
 extern ThinkSettings thinkSettings;
+
+// What the think cycle tells the protocol while it runs, filled by the protocol.
+struct ThinkHooks {
+    // Before the search, when the root position has occurred twice before, so that a
+    // protocol that claims repetitions claims at once; nullptr: nobody claims.
+    void (*repetitionFound)() = nullptr;
+};
+
+extern ThinkHooks thinkHooks;
 
 // The root moves a search may play, as the user narrowed them down: only the listed
 // ones ("searchmoves"), or all but the listed ones ("exclude"). Moves are matched by
@@ -37,23 +44,40 @@ extern RootMoveFilter rootMoveFilter;
 // leave no move leaves the list whole. Returns true when the list was narrowed.
 bool applyRootMoveFilter();
 
-// Generates the legal moves of sideToMove as the root list (searchPly 1); when there
-// are none, prints the result, mate or stalemate, and returns true.
-bool announceGameEnd();
+// How the game stands for the side to move.
+enum class GameEnd { NONE, WHITE_MATES, BLACK_MATES, STALEMATE };
 
-// The move to play, or NO_MOVE when the side to move has none (already announced)
-// or the position cannot be searched (an "error: " line printed).
-// Reads search::limits.ponderSearch for the kind of search.
-board::Move think();
+// Generates the legal moves of sideToMove as the root list (searchPly 1) and says
+// whether they end the game.
+GameEnd gameEndHere();
+
+// What a think cycle came to.
+enum class ThinkEnd {
+    SEARCHED,   // move is the search's
+    BOOK,       // move is the book's, a line of score 0
+    GAME_OVER,  // the side to move has no legal move: gameEnd says why
+    REFUSED,    // the position cannot be searched: refusal says why
+};
+
+struct ThinkResult {
+    ThinkEnd end = ThinkEnd::REFUSED;
+    board::Move move = board::NO_MOVE;  // NO_MOVE unless SEARCHED or BOOK
+    GameEnd gameEnd = GameEnd::NONE;
+    const char* refusal = nullptr;  // unsearchableReason()
+    bool repetition = false;        // the root position had occurred twice before
+    std::int64_t elapsedMs = 0;     // the search's time, for a statistics line
+};
+
+// The cycle for the side to move; the line found is search::currentPv. Reads
+// search::limits.ponderSearch for the kind of search.
+ThinkResult think();
 
 // nullptr when the search can run on the position, else a short reason: each side
 // needs exactly one king, the side not to move must not be in check, no pawn may
 // stand on the first or last rank, no side may have more than 16 pieces, and the
-// game record must have room for a search path.
+// game record must have room for a search path. Each protocol refuses such a
+// position in its own words, and the caller then does no move work.
 const char* unsearchableReason();
-// Positions the search cannot handle get one line, "error: cannot search this
-// position: REASON.", and true; the caller then does no move work.
-bool refuseUnsearchable();
 
 // The move a short search of at most limitMs finds for the side to move, NO_MOVE when
 // the position cannot be searched or has no legal move. It prints nothing, reads no

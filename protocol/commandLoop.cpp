@@ -17,6 +17,7 @@
 #include "eval/prepare.h"
 #include "game/book.h"
 #include "game/newGame.h"
+#include "game/session.h"
 #include "game/think.h"
 #include "movegen/attacks.h"
 #include "movegen/legalMoves.h"
@@ -26,11 +27,11 @@
 #include "protocol/commandReader.h"
 #include "protocol/console.h"
 #include "protocol/consoleCommands.h"
+#include "protocol/evaluationReport.h"
 #include "protocol/output.h"
 #include "protocol/searchInput.h"
 #include "protocol/settings.h"
 #include "protocol/startup.h"
-#include "protocol/uci.h"
 #include "protocol/xboardAnalysis.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
@@ -47,7 +48,6 @@ namespace {
 using board::Move;
 using board::NO_MOVE;
 
-constexpr int GAME_MARK_DEPTH = 127;  // game positions are marked deeper than any search reaches
 constexpr int BOOK_LISTING_LIMIT = 64;
 constexpr int AGGRESSIVENESS_DEFAULT = 128;
 // A draw offer is accepted only late in a game that the engine's own search sees as
@@ -89,6 +89,44 @@ bool refuseFullRecord() {
     if (board::ply + 1 < board::GAME_PLY_LIMIT) return false;
     std::printf("error: the game is too long, no more moves can be played.\n");
     return true;
+}
+
+void printGameEnd(game::GameEnd end) {
+    switch (end) {
+        case game::GameEnd::WHITE_MATES: std::fputs("1-0 {white mates}\n", stdout); break;
+        case game::GameEnd::BLACK_MATES: std::fputs("0-1 {black mates}\n", stdout); break;
+        case game::GameEnd::STALEMATE: std::fputs("1/2-1/2 {stalemate}\n", stdout); break;
+        case game::GameEnd::NONE: break;
+    }
+}
+
+// Mate or stalemate of the side to move is announced; true when the game is over.
+bool announceGameEnd() {
+    const game::GameEnd end = game::gameEndHere();
+    printGameEnd(end);
+    return end != game::GameEnd::NONE;
+}
+
+// The think cycle with the given search kind, and the lines it calls for: the
+// refusal or the end of the game, else the statistics of an own search and the
+// result line. Returns the move found, NO_MOVE when there is none.
+Move think(int ponderSearch) {
+    const game::ThinkResult result = game::runThink(ponderSearch);
+    switch (result.end) {
+        case game::ThinkEnd::REFUSED: printRefusal(result.refusal); break;
+        case game::ThinkEnd::GAME_OVER: printGameEnd(result.gameEnd); break;
+        case game::ThinkEnd::SEARCHED:
+            if (ponderSearch == 0 && game::thinkSettings.statMode == 1 && result.elapsedMs > 0) {
+                // The 32-bit count of the statistics line.
+                const unsigned long long nodes = static_cast<std::uint32_t>(search::info.nodeCount);
+                std::printf("\nnodes searched = %llu, speed = %llunps\n", nodes,
+                            nodes * 1000ULL / static_cast<unsigned long long>(result.elapsedMs));
+            }
+            printResultLine(search::currentPv.score, search::currentPv.moves);
+            break;
+        case game::ThinkEnd::BOOK: printResultLine(search::currentPv.score, search::currentPv.moves); break;
+    }
+    return result.move;
 }
 
 // After the engine's own search: the reply its line expects and the score it saw.
@@ -177,7 +215,7 @@ bool playParsedMove(Move parsed) {
         return false;
     }
     if (refuseFullRecord()) return false;
-    playGameMove(m);
+    game::playGameMove(m);
     return true;
 }
 
@@ -219,7 +257,7 @@ void enterMove() {
         ioHooks.printUnknownCommand();
         return;
     }
-    if (game::refuseUnsearchable()) return;
+    if (refuseUnsearchable()) return;
     if (coordinates) {
         if (!playParsedMove(ioHooks.parseMove())) return;
     } else {
@@ -237,12 +275,12 @@ void enterMove() {
         return;
     }
     // No search follows to announce it: a person learns here that the game is over.
-    if (person) game::announceGameEnd();
+    if (person) announceGameEnd();
 }
 
 // "ponder MOVE": think on the position after the opponent's expected move, then take it back.
 void ponderOnMove() {
-    if (game::refuseUnsearchable()) return;
+    if (refuseUnsearchable()) return;
     Move parsed = parsePonderMove();
     if (parsed == NO_MOVE && typedByPerson()) {
         char text[LINE_LENGTH + 1];
@@ -250,14 +288,14 @@ void ponderOnMove() {
         parsed = movegen::parseSan(text);
     }
     if (!playParsedMove(parsed)) return;
-    runThink(1);
+    think(1);
     takeBackOneMove();
 }
 
 // "bk": the book moves of the position in the interface's form, tab-indented lines
 // closed by an empty line.
 void listBookMoves() {
-    if (game::refuseUnsearchable()) return;
+    if (refuseUnsearchable()) return;
     Move moves[BOOK_LISTING_LIMIT];
     int count = game::bookContinuations(moves, BOOK_LISTING_LIMIT);
     if (count == 0) std::fputs("\tTamarind: this position is not in the book\n", stdout);
@@ -271,14 +309,7 @@ void listBookMoves() {
 
 // "eval": the static evaluation as a search would start from it, term by term.
 void printEvaluation() {
-    if (game::refuseUnsearchable()) return;
-    eval::prepareEvaluation();
-    eval::evaluate();
-    for (const board::SideState* side : {&board::whiteSide, &board::blackSide}) {
-        std::printf("%s material %i pst %i bonus %i\n", side == &board::whiteSide ? "white" : "black", side->material,
-                    side->pstSum, side->evalBonus);
-    }
-    std::printf("score %i\n", eval::staticScore());
+    if (!refuseUnsearchable()) printEvaluationTerms(game::evaluationTerms());
 }
 
 // After a clearing or resizing of the table in mid-game the game positions lose their
@@ -346,7 +377,7 @@ void postOn() { settings.postMode = 1; }
 void postOff() { settings.postMode = 0; }
 void statOn() { game::thinkSettings.statMode = 1; }
 void statOff() { game::thinkSettings.statMode = 0; }
-void enterXboardMode() { settings.xboardMode = 1; }
+void enterXboardMode() { game::sessionSettings.interfaceKeepsClocks = true; }
 
 // An edited board is not the result of the record: the table lets the take-backs
 // run only outside edit mode, so there is always a move to unmake.
@@ -439,12 +470,7 @@ void setUpFromFen() {
 void icsOff() { settings.icsMode = 0; }
 void disableBook() { game::thinkSettings.bookDisabled = 1; }
 
-void forgetLearnedOrder() {
-    search::hashClear();
-    search::clearKillers();
-    search::clearHistory();
-    remarkGamePositions();
-}
+void forgetLearnedOrder() { game::forgetLearned(settings.editMode == 0); }
 
 void setAggressiveness() {
     char text[LINE_LENGTH + 1];
@@ -459,7 +485,7 @@ void runPerft() {
         std::printf("error: perft needs a depth from 1 to %i.\n", movegen::PERFT_DEPTH_LIMIT);
         return;
     }
-    if (!game::refuseUnsearchable()) movegen::perftDivide(depth);
+    if (!refuseUnsearchable()) movegen::perftDivide(depth);
 }
 
 // "." ends edit mode; in protocol 2 during an analysis it asks for a status line.
@@ -472,7 +498,7 @@ void endEditOrReportStatus() {
     const int total = movegen::plyMoveCount[1];
     const int left = total - search::info.rootMoveIndex - 1;
     char move[MOVE_TEXT_SIZE] = "";
-    if (searchRun.running && search::info.rootMove != NO_MOVE) moveToCoordinates(search::info.rootMove, move);
+    if (game::searchRun.running && search::info.rootMove != NO_MOVE) moveToCoordinates(search::info.rootMove, move);
     std::printf("stat01: %lld %llu %i %i %i %s\n", static_cast<long long>(search::elapsedMs() / 10),
                 static_cast<unsigned long long>(search::info.nodeCount), search::info.rootDepth, left < 0 ? 0 : left,
                 total, move);
@@ -482,7 +508,7 @@ void endEditOrReportStatus() {
 // the book's move for the side to move, the reply its last own search expected, the
 // table's move for the position, or at last what a short quiet search finds.
 Move expectedMove() {
-    if (searchRun.running) {
+    if (game::searchRun.running) {
         // The search's board is somewhere below the root; its line starts at the root.
         if (search::currentPv.moves[0] != NO_MOVE) return search::currentPv.moves[0];
         return NO_MOVE;
@@ -608,8 +634,12 @@ void playOtherSide() {
     board::sideToMove->playerType = board::PLAYER_HUMAN;
     board::opponent->playerType = board::PLAYER_ENGINE;
     applyClockReports();
-    if (settings.ponderEnabled == 1 && game::thinkSettings.analyzeMode == 0 && !game::refuseUnsearchable()) runThink(1);
+    if (settings.ponderEnabled == 1 && game::thinkSettings.analyzeMode == 0 && !refuseUnsearchable()) think(1);
 }
+
+// "uci" starts a UCI session only as the first command, which start-up reads; later
+// it is a word like any other that names no command here.
+void refuseLateUci() { ioHooks.printUnknownCommand(); }
 
 // Protocol 2 names the server ("ics HOST") or says there is none ("ics -").
 void setIcsMode() { settings.icsMode = protocol2() && std::strncmp(lineBuffer, "ics -", 5) == 0 ? 0 : 1; }
@@ -683,7 +713,7 @@ constexpr CommandRow COMMAND_ROWS[] = {
     {"computer", CMD_COMPUTER, nullptr, ANYWHERE, false, true},
     {"name", CMD_NAME, nullptr, ANYWHERE, false, true},
     {"rating", CMD_RATING, nullptr, ANYWHERE, false, true},
-    {"uci", CMD_UCI, runUciSession},
+    {"uci", CMD_UCI, refuseLateUci},
     // For a person at the console, answered the same over a pipe.
     {"help", CMD_HELP, printHelp},
     {"d", CMD_SHOW, printBoard},
@@ -714,31 +744,8 @@ bool editRuleAllows(EditRule rule) {
 
 }  // namespace
 
-// think with the given search kind. The saved slots that the search's own nodes
-// left above the game ply are dropped, so no later restore writes them back.
-Move runThink(int ponderSearch) {
-    search::limits.ponderSearch = ponderSearch;
-    searchRun = {.running = true, .ownMove = ponderSearch == 0, .rootSide = board::sideToMove};
-    board::positionToFen(searchRun.rootFen);
-    Move m = game::think();
-    searchRun = {};
-    search::hashDropSearchSaves();
-    return m;
-}
-
-// One move of the game, by either side: the position it leaves is marked in the
-// table, the clock and killers move on, and the new position's key is recorded for
-// the repetition test.
-void playGameMove(Move m) {
-    search::hashMarkInProgress(GAME_MARK_DEPTH);
-    countMoveForClock();  // the mover's clock; making the move does not touch it
-    board::playMove(m);
-    search::shiftKillers();
-    search::recordGameKey();
-}
-
 void fillIoHooks() {
-    ioHooks.readCommand = readCommandNotingUci;
+    ioHooks.readCommand = readCommand;
     ioHooks.parseMove = parseMove;
     ioHooks.readTime = readTime;
     ioHooks.readLevel = readLevel;
@@ -747,22 +754,10 @@ void fillIoHooks() {
     ioHooks.printUnknownCommand = printUnknownCommand;
 }
 
-void countMoveForClock() {
-    board::SideState* side = board::sideToMove;
-    int before = search::clockOf(side).movesToGo;
-    search::clockOf(side).movesToGo = before - 1;
-    if (before != 1) return;
-    search::clockOf(side).movesToGo = search::clockOf(side).controlMoves;
-    if (settings.xboardMode == 1) return;  // the interface keeps the clock and sends "time"
-    // Many refills of a long control must not overflow the clock: a year is plenty.
-    constexpr std::int64_t CLOCK_LIMIT_MS = std::int64_t{366} * 24 * 3600 * 1000;
-    search::clockOf(side).timeLeftMs = std::min(search::clockOf(side).timeLeftMs + search::clockOf(side).controlTimeMs, CLOCK_LIMIT_MS);
-}
-
 void engineTurn() {
     applyClockReports();
-    if (game::refuseUnsearchable() || refuseFullRecord()) return;
-    Move m = runThink(0);
+    if (refuseUnsearchable() || refuseFullRecord()) return;
+    Move m = think(0);
     // The search has used the reported clocks: its charge stands from now on.
     clockReports = {};
     if (m == NO_MOVE) {
@@ -770,17 +765,17 @@ void engineTurn() {
         return;  // think has announced the end of the game
     }
     rememberOwnSearch(m);
-    playGameMove(m);
+    game::playGameMove(m);
     ioHooks.printMove(m);
     releaseHeldPongs();
     if (settings.ponderEnabled == 1) {
         // Pondering announces a mate or stalemate itself, before it would search.
-        runThink(1);
+        think(1);
         return;
     }
     // Without a ponder search the end of the game that our move brought about is
     // announced here.
-    game::announceGameEnd();
+    announceGameEnd();
 }
 
 const CommandRow* const commandTable = COMMAND_ROWS;
@@ -807,10 +802,17 @@ bool executeCommand(int code) {
     if (row != nullptr && row->endsLoop) return false;
     runCommandHandler(code);
     // analysis step: the analysis restarts after every command
-    if (game::thinkSettings.analyzeMode == 1 && settings.editMode == 0 && !game::refuseUnsearchable()) {
+    if (game::thinkSettings.analyzeMode == 1 && settings.editMode == 0 && !refuseUnsearchable()) {
         applyExclusions();
-        runThink(1);
+        think(1);
         dropExclusionFilter();
+    }
+    return true;
+}
+
+bool runCommandFile() {
+    while (commandFile != nullptr && !outputIsGone()) {
+        if (!executeCommand(ioHooks.readCommand())) return false;
     }
     return true;
 }

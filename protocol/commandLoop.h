@@ -48,18 +48,6 @@ int commandCodeOfWord(const char* word);
 // Puts the default reader, parsers and printers into ioHooks.
 void fillIoHooks();
 
-// After a move played in the game, while sideToMove is still the side that moved:
-// counts it against that side's time control and refills the clock at its end.
-void countMoveForClock();
-
-// Runs the think cycle with the given search kind (search::limits.ponderSearch) and
-// returns its move; the saved slots its nodes left above the game ply are dropped.
-board::Move runThink(int ponderSearch);
-
-// One move of the game, by either side: marks the position it leaves, counts the
-// move against the mover's clock, plays it and records the new position's key.
-void playGameMove(board::Move m);
-
 // The engine searches, plays and announces its move, then ponders if enabled.
 void engineTurn();
 
@@ -69,6 +57,10 @@ void runCommandHandler(int code);
 // Carries out one command of the given code by its row (lineBuffer holds its line),
 // then the analysis step. Returns false for a row that ends the loop ("quit").
 bool executeCommand(int code);
+
+// Carries out the open command file's commands until it ends (true) or one of them
+// ends the loop ("quit": false).
+bool runCommandFile();
 
 // Reads and carries out commands until "quit" or the end of the input; closes an
 // open command file and returns the exit status 0.

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "board/bitboard.h"
+#include "protocol/textScan.h"
 
 namespace protocol {
 
@@ -109,19 +110,6 @@ bool lineIsHeld();
 // Classifies the line held in lineBuffer (the second half of readCommand).
 int classifyLine();
 
-// Scans one integer the way the "%i" conversion reads it: leading white space, sign,
-// 0x hexadecimal, leading-0 octal or decimal; saturates at the 32-bit limits.
-// Returns false (value untouched) when no number starts there; end gets the first
-// character after the number.
-bool scanInteger(const char* text, std::int32_t& value, const char** end);
-
-// Scans a decimal number such as "2", "0.5" or "-.25" in units of unitMs (1000 for
-// seconds, 60000 for minutes) as whole milliseconds, truncated; independent of the
-// locale, and bounded so that no value overflows. False when no number starts there.
-bool scanDecimal(const char* text, std::int64_t unitMs, std::int64_t& ms, const char** end);
-// A time argument: an integer in the syntax of scanInteger, or a decimal number when
-// a point follows the digits.
-bool scanTime(const char* text, std::int64_t unitMs, std::int64_t& ms, const char** end);
 // The second word as a time in units of unitMs (see scanTime); false when there is none.
 bool readTimeArgument(std::int64_t unitMs, std::int64_t& ms);
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "board/fen.h"
-#include "protocol/searchInput.h"
+#include "game/session.h"
 #include "search/hashTable.h"
 
 namespace protocol {
@@ -60,8 +60,8 @@ void printBoardOfFen(const char* fen) {
 
 void printBoard() {
     // During a search the board stands somewhere below the position it searches.
-    if (searchRun.running) {
-        printBoardOfFen(searchRun.rootFen);
+    if (game::searchRun.running) {
+        printBoardOfFen(game::searchRun.rootFen);
         return;
     }
     char fen[board::FEN_TEXT_SIZE];

@@ -190,7 +190,7 @@ void setUpSearch(const EpdOptions& options) {
     game::thinkSettings = {};
     game::thinkSettings.analyzeMode = 1;  // never from the book
     game::thinkSettings.silent = true;
-    game::thinkSettings.announcesRepetition = false;
+    game::thinkHooks = {};  // nobody claims a repetition
     search::hooks.inputIsWaiting = [] { return false; };
     search::limits.multiPv = options.multiPv;
     search::limits.suddenDeath = 0;
@@ -278,7 +278,7 @@ int runEpdCommand(int argc, char** argv) {
         if (position.id.empty()) position.id = "line " + std::to_string(number);
         setUntimedClocks();
         const std::int64_t startMs = platform::monotonicMilliseconds();
-        const Move found = game::think();
+        const Move found = game::think().move;
         const double seconds = static_cast<double>(platform::monotonicMilliseconds() - startMs) / 1000.0;
         const bool ok = found != NO_MOVE && (position.bestCount == 0 || contains(position.best, position.bestCount, found)) &&
                         !contains(position.avoid, position.avoidCount, found);

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/session.h"
 #include "game/think.h"
 #include "protocol/commandReader.h"
-#include "protocol/searchInput.h"
 #include "protocol/settings.h"
 #include "search/searchHooks.h"
 #include "search/searchState.h"
@@ -77,8 +77,8 @@ int thinkingScore(int score) {
         value = MATE_IN_MOVES + (search::MATE_SCORE - score) / 2;
     else if (score < -search::MATE_BOUND && score >= -search::MATE_SCORE)
         value = -MATE_IN_MOVES - (score + search::MATE_SCORE) / 2;
-    const bool opponentToMove = searchRun.rootSide != nullptr && game::thinkSettings.analyzeMode == 0 &&
-                                searchRun.rootSide->playerType != board::PLAYER_ENGINE;
+    const bool opponentToMove = game::searchRun.rootSide != nullptr && game::thinkSettings.analyzeMode == 0 &&
+                                game::searchRun.rootSide->playerType != board::PLAYER_ENGINE;
     return opponentToMove ? -value : value;
 }
 
@@ -127,6 +127,14 @@ void printIllegalMove(board::Move move) {
 
 void printIllegalMoveText(const char* text) { std::printf("Illegal move: %s\n", text); }
 
+void printRefusal(const char* reason) { std::printf("error: cannot search this position: %s.\n", reason); }
+
+bool refuseUnsearchable() {
+    const char* reason = game::unsearchableReason();
+    if (reason != nullptr) printRefusal(reason);
+    return reason != nullptr;
+}
+
 void printUnknownCommand() { std::printf("Error (unknown command): %s\n", lineBuffer); }
 
 }  // namespace protocol
@@ -148,6 +156,10 @@ void protocol::printThinking(int score, int depth, const board::Move* line, unsi
         appendLine(text, sizeof text, line);
         std::printf("%s Tamarind: %s, score = %3.2f\n", linePrefix(), text, score / 256.0);
     }
+}
+
+void protocol::printRepetitionClaim() {
+    if (!game::thinkSettings.silent) std::fputs("1/2-1/2 {repeated position}\n", stdout);
 }
 
 void protocol::printResultLine(int score, const board::Move* line) {

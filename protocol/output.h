@@ -1,7 +1,7 @@
 // Everything the engine tells the interface about moves: the two move texts, the
-// "move" reply, the illegal-move and unknown-command replies. The thinking and
-// result lines (protocol::printThinking, protocol::printResultLine) are defined here too;
-// they follow the protocol settings and stay silent while game::thinkSettings.silent.
+// "move" reply, the illegal-move and unknown-command replies. The thinking, result
+// and repetition lines are defined here too; they follow the protocol settings and
+// stay silent while game::thinkSettings.silent.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +24,18 @@ void printMove(board::Move move);
 void printIllegalMove(board::Move move);
 // "Illegal move: " and the move as it was typed, for text that names no legal move.
 void printIllegalMoveText(const char* text);
+// "error: cannot search this position: REASON."
+void printRefusal(const char* reason);
+// Positions the search cannot handle get that line, and true; the caller then does no
+// move work.
+bool refuseUnsearchable();
 // "Error (unknown command): " and the whole command line.
 void printUnknownCommand();
-// search::hooks.printThinking and .printResultLine in the engine.
+// search::hooks.printThinking in the engine.
 void printThinking(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds, std::uint64_t nodes);
+// The line announcing a search result or a book move (noise levels 1 and 2 only).
 void printResultLine(int score, const board::Move* line);
+// game::thinkHooks.repetitionFound in the engine: "1/2-1/2 {repeated position}".
+void printRepetitionClaim();
 
 }  // namespace protocol

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/session.h"
 #include "game/think.h"
 #include "protocol/commandLoop.h"
 #include "protocol/commandReader.h"
@@ -12,7 +13,6 @@
 
 namespace protocol {
 
-SearchRun searchRun;
 
 namespace {
 
@@ -43,10 +43,10 @@ bool runsDuringSearch(int code) {
     const bool protocolAllows = settings.protocolVersion >= 2 && row->duringSearch;
     if (!protocolAllows && !typedDuringSearch(code)) return false;
     // "easy" means no thinking on the opponent's time: a running ponder search ends.
-    bool pondering = searchRun.running && !searchRun.ownMove && game::thinkSettings.analyzeMode == 0;
+    bool pondering = game::searchRun.running && !game::searchRun.ownMove && game::thinkSettings.analyzeMode == 0;
     if (code == CMD_EASY && pondering) return false;
     // A ping that cannot be held any more waits for the move like any other line.
-    if (code == CMD_PING && searchRun.ownMove && heldPongCount == HELD_PONG_LIMIT) return false;
+    if (code == CMD_PING && game::searchRun.ownMove && heldPongCount == HELD_PONG_LIMIT) return false;
     runCommandHandler(code);
     return true;
 }
@@ -68,7 +68,7 @@ bool searchInputWaiting() {
     return stop || outputIsGone();
 }
 
-bool ownSearchHoldsPongs() { return searchRun.running && searchRun.ownMove; }
+bool ownSearchHoldsPongs() { return game::searchRun.running && game::searchRun.ownMove; }
 
 bool holdPong(const char* text) {
     if (heldPongCount == HELD_PONG_LIMIT) return false;

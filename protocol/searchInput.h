@@ -3,24 +3,12 @@
 // out those that may run during a search (protocol 2: the rows that say so; at a
 // terminal: d, show, board, help, hint, post and nopost); the first other line is
 // held for the loop and stops the search. Owns the
-// record of the running search and the pongs held back until the engine's move is
-// out; only the command loop writes searchRun.
+// pongs held back until the engine's move is out; what search runs is
+// game::searchRun.
 #pragma once
 
-#include "board/fen.h"
-#include "board/position.h"
 
 namespace protocol {
-
-// What kind of search is running, written by the command loop around each think.
-struct SearchRun {
-    bool running = false;
-    bool ownMove = false;  // the engine's own move (not pondering, "ponder" or analysis)
-    const board::SideState* rootSide = nullptr;  // the side to move at the root
-    char rootFen[board::FEN_TEXT_SIZE] = {};     // the root position, for "d" during the search
-};
-
-extern SearchRun searchRun;
 
 // search::hooks.inputIsWaiting in the engine. Version 1 over a pipe: any waiting
 // input stops the search. Version 2 and at a terminal: as described above; true when

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "game/session.h"
 #include "game/think.h"
 #include "search/timeControl.h"
 
@@ -11,7 +12,10 @@ namespace protocol {
 
 Settings settings;
 
-void resetSettings() { settings = {}; }
+void resetSettings() {
+    settings = {};
+    game::sessionSettings = {};
+}
 
 void storeDefaultSettings() {
     resetSettings();

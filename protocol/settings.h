@@ -14,7 +14,6 @@ struct Settings {
     int forceMode = 0;                               // 1: the engine plays neither side
     int editMode = 0;                                // 1: lines place pieces ("edit" up to ".")
     std::uint32_t editColour = board::COLOUR_WHITE;  // colour of the pieces edit mode places
-    int xboardMode = 0;                              // 1: the interface keeps the clocks
     int ponderEnabled = 1;                           // 1: the engine thinks on the opponent's time
     int postMode = 0;                                // 1: thinking lines are printed
     int noiseLevel = 4;                              // form of thinking and result lines, 1..

@@ -8,6 +8,7 @@
 #include "game/bench.h"
 #include "game/book.h"
 #include "game/newGame.h"
+#include "game/think.h"
 #include "platform/process.h"
 #include "protocol/commandLoop.h"
 #include "protocol/commandReader.h"
@@ -17,6 +18,7 @@
 #include "protocol/settings.h"
 #include "protocol/output.h"
 #include "protocol/searchInput.h"
+#include "protocol/uci.h"
 #include "search/init.h"
 #include "search/searchHooks.h"
 
@@ -101,7 +103,7 @@ void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
 void installSearchHooks() {
     search::hooks.inputIsWaiting = searchInputWaiting;
     search::hooks.printThinking = printThinking;
-    search::hooks.printResultLine = printResultLine;
+    game::thinkHooks.repetitionFound = printRepetitionClaim;
 }
 
 void reportOutOfMemory() { std::fputs("not enough memory! reduce brain size.\n", stdout); }
@@ -111,11 +113,26 @@ void exitOutOfMemory() {
     std::exit(-1);
 }
 
+int runSession() {
+    if (!runCommandFile()) return 0;  // the file said "quit"
+    // Blank lines and comments aside, the first line of standard input chooses the
+    // protocol: "uci" hands the rest of the conversation to UCI; anything else is the
+    // xboard loop's first command, and a later "uci" is unknown there.
+    int code = readConsoleCommand();
+    while (code == CMD_NOTHING) code = readConsoleCommand();
+    if (code == CMD_UCI) {
+        runUciSession();
+        return 0;
+    }
+    holdLine();
+    return commandLoop();
+}
+
 int runEngine() {
     initialiseEngine(false, 0);
     // Without a start-up file the commands come from standard input at once.
     commandFile = std::fopen(STARTUP_FILE_NAME, "r");
-    return commandLoop();
+    return runSession();
 }
 
 void printUsage(std::FILE* out) {

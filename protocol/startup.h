@@ -24,6 +24,11 @@ void reportOutOfMemory();
 // message and exit status 255, as the engine always did.
 [[noreturn]] void exitOutOfMemory();
 
+// The conversation after start-up: the open command file (the start-up file) up to
+// its end, then the first command of standard input, which chooses UCI or the
+// xboard loop for the rest. Returns the exit status.
+int runSession();
+
 // The whole engine: start-up from the clock's seed, the start-up command file when
 // it exists, then the command loop. Returns the exit status.
 int runEngine();

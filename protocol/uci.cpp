@@ -13,6 +13,7 @@
 #include "eval/evaluate.h"
 #include "game/bench.h"
 #include "game/newGame.h"
+#include "game/session.h"
 #include "game/standardFen.h"
 #include "board/squareText.h"
 #include "game/think.h"
@@ -21,11 +22,10 @@
 #include "movegen/moveList.h"
 #include "movegen/perft.h"
 #include "platform/clock.h"
-#include "protocol/commandLoop.h"
-#include "protocol/commandReader.h"
 #include "protocol/consoleCommands.h"
 #include "protocol/console.h"
-#include "protocol/settings.h"
+#include "protocol/evaluationReport.h"
+#include "protocol/textScan.h"
 #include "protocol/startup.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
@@ -42,7 +42,6 @@ using board::NO_MOVE;
 
 // A whole game's move list fits with room to spare (1000 plies of 6 characters).
 constexpr int UCI_LINE_LENGTH = 8191;
-constexpr int WORD_LENGTH = 63;
 constexpr int HELD_LINE_COUNT = 16;
 constexpr int HASH_DEFAULT_MB = search::DEFAULT_HASH_MIB;
 constexpr int HASH_MIN_MB = 1;
@@ -90,8 +89,6 @@ struct HeldLines {
 };
 
 struct Session {
-    bool firstCommandSeen = false;
-    bool uciAllowed = true;  // "uci" came first, or nothing has come yet
     bool debug = false;
     bool quitRequested = false;
     bool inputEnded = false;
@@ -104,8 +101,6 @@ Session session;
 char inputLine[UCI_LINE_LENGTH + 1];
 
 void infoString(const char* text) { std::printf("info string %s\n", text); }
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Reads the next line of input into out; false at the end of input. A line longer
 // than UCI_LINE_LENGTH is emptied and reported, since half of it would mean something
@@ -127,20 +122,6 @@ bool readUciLine(char* out) {
         infoString("line too long, ignored");
         out[0] = '\0';
     }
-    return true;
-}
-
-// Copies the next blank-separated word at p into word (cut to WORD_LENGTH) and moves p
-// past it; false when only blanks are left.
-bool nextWord(const char*& p, char* word) {
-    while (isBlank(*p)) ++p;
-    if (*p == '\0') return false;
-    int length = 0;
-    while (*p != '\0' && !isBlank(*p)) {
-        if (length < WORD_LENGTH) word[length++] = *p;
-        ++p;
-    }
-    word[length] = '\0';
     return true;
 }
 
@@ -259,9 +240,6 @@ void printUciFailLow(int bound, int depth, const Move* line) {
     printInfoLine(bound, depth, line, false, search::LineBound::upper);
 }
 
-// The book answer and the result lines are the xboard side's; UCI says nothing for them.
-void printNoResultLine(int, const Move*) {}
-
 void printHandshake() {
     std::printf("id name Tamarind %s\n", TAMARIND_VERSION);
     std::fputs("id author the Tamarind developers\n", stdout);
@@ -296,12 +274,6 @@ void setHashMegabytes(int megabytes) {
     search::hashRemarkGamePositions();
 }
 
-void clearLearnedOrder() {
-    search::hashClear();
-    search::clearKillers();
-    search::clearHistory();
-    search::hashRemarkGamePositions();
-}
 
 // "setoption name NAME [value VALUE]": names may hold blanks ("Clear Hash").
 void setOption(const char* line) {
@@ -331,7 +303,7 @@ void setOption(const char* line) {
     if (equalsIgnoringCase(name, "Hash") && hasNumber) {
         setHashMegabytes(number < HASH_MIN_MB ? HASH_MIN_MB : (number > HASH_MAX_MB ? HASH_MAX_MB : number));
     } else if (equalsIgnoringCase(name, "Clear Hash")) {
-        clearLearnedOrder();
+        game::forgetLearned(true);
     } else if (equalsIgnoringCase(name, "Ponder") && (isTrue || isFalse)) {
         // The interface decides when to send "go ponder"; nothing here changes.
     } else if (equalsIgnoringCase(name, "OwnBook") && (isTrue || isFalse)) {
@@ -380,7 +352,7 @@ void playMoveWords(const char* p, int skip) {
             infoString("the game is too long, no more moves can be played");
             return;
         }
-        playGameMove(m);
+        game::playGameMove(m);
         applied.moves[applied.moveCount++] = m;
     }
 }
@@ -708,10 +680,9 @@ void printBestMove(Move best) {
 
 // True when the side to move has no legal move; the info line says mate or stalemate.
 bool positionEndsGame() {
-    search::info.ply = 1;
-    movegen::legalRootMoves(1);
-    if (movegen::plyMoveCount[1] != 0) return false;
-    const bool mated = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare) != 0;
+    const game::GameEnd end = game::gameEndHere();
+    if (end == game::GameEnd::NONE) return false;
+    const bool mated = end != game::GameEnd::STALEMATE;
     std::fputs(mated ? "info depth 0 seldepth 0 score mate 0\n" : "info depth 0 seldepth 0 score cp 0\n", stdout);
     return true;
 }
@@ -791,7 +762,7 @@ void go(const char* line) {
         search::clearPonderLine();
         running.searching = true;
         // Without a clock (or until ponderhit) the search runs until a limit or stop.
-        best = runThink(timed && !request.ponder ? 0 : 1);
+        best = game::runThink(timed && !request.ponder ? 0 : 1).move;
         running.searching = false;
         game::rootMoveFilter.count = 0;
         game::thinkSettings.analyzeMode = savedAnalyze;
@@ -814,9 +785,8 @@ void startSession() {
     search::hooks.printFailLow = printUciFailLow;
     search::hooks.searchPolled = printUciProgress;
     search::hooks.rootMoveStarted = printUciCurrentMove;
-    search::hooks.printResultLine = printNoResultLine;
-    game::thinkSettings.announcesRepetition = false;
-    settings.xboardMode = 1;  // the interface keeps the clocks
+    game::thinkHooks.repetitionFound = nullptr;  // the interface judges repetitions
+    game::sessionSettings.interfaceKeepsClocks = true;
     forgetAppliedPosition();
     printHandshake();
     // After uciok, so that a shortage of memory is told as an info line of the session.
@@ -855,7 +825,7 @@ bool handleLine(const char* line) {
     } else if (std::strcmp(word, "stop") == 0 || std::strcmp(word, "ponderhit") == 0) {
         // No search runs: nothing to stop (a late stop after a finished search).
     } else if (std::strcmp(word, "eval") == 0) {
-        if (!refuseUnsearchableHere()) commandRowOfCode(CMD_EVAL)->handler();
+        if (!refuseUnsearchableHere()) printEvaluationTerms(game::evaluationTerms());
     } else if (std::strcmp(word, "d") == 0) {
         printBoard();
     } else if (std::strcmp(word, "bench") == 0) {
@@ -881,22 +851,7 @@ bool handleLine(const char* line) {
 
 }  // namespace
 
-int readCommandNotingUci() {
-    // Lines of the start-up file come before the interface's and do not count.
-    const bool fromFile = commandFile != nullptr;
-    const int code = readCommand();
-    if (!fromFile && code != CMD_NOTHING && !session.firstCommandSeen) {
-        session.firstCommandSeen = true;
-        session.uciAllowed = code == CMD_UCI;
-    }
-    return code;
-}
-
 void runUciSession() {
-    if (!session.uciAllowed) {
-        ioHooks.printUnknownCommand();
-        return;
-    }
     startSession();
     for (;;) {
         if (outputIsGone()) break;
@@ -911,8 +866,6 @@ void runUciSession() {
         if (session.inputEnded || !readUciLine(inputLine)) break;
         if (!handleLine(inputLine)) break;
     }
-    // The session is the rest of the conversation: the command loop only quits now.
-    ioHooks.readCommand = [] { return static_cast<int>(CMD_QUIT); };
 }
 
 }  // namespace protocol

@@ -1,7 +1,7 @@
 // The UCI conversation: entered by the command "uci", it reads every later line itself
 // until "quit" or the end of input. Owns the session's state (the position it last
 // set up, the running "go", the lines held back during a search); writes the game
-// through the command loop's move procedures and the search's limits for each "go".
+// through the game session's move procedures and the search's limits for each "go".
 #pragma once
 
 #include <cstdint>
@@ -32,14 +32,8 @@ struct GoRequest {
     board::Move searchMoves[MAX_SEARCH_MOVES] = {};
 };
 
-// ioHooks.readCommand in the engine: the command reader, noting whether the first
-// command from standard input (blank lines aside) is "uci". Only then does "uci" start
-// the session: an xboard interface probing with a late "uci" gets the xboard answer.
-int readCommandNotingUci();
-
-// The rest of the session after "uci": the handshake, then every line until "quit" or
-// the end of input. Afterwards the command loop reads only "quit". A "uci" that was
-// not the first command is answered as an unknown command.
+// The whole session after a first command "uci": the handshake, then every line
+// until "quit" or the end of input.
 void runUciSession();
 
 // Reads the arguments of a "go" line (the whole line) into out; unknown words are

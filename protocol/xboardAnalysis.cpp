@@ -9,6 +9,7 @@
 #include "game/think.h"
 #include "movegen/legalMoves.h"
 #include "protocol/commandReader.h"
+#include "protocol/output.h"
 #include "search/hashTable.h"
 #include "search/timeControl.h"
 
@@ -59,7 +60,7 @@ void removeMove(Move m) {
 // The argument: "all", or a legal move of the position.
 void changeExclusions(bool exclude) {
     // Only a position the search can handle has legal moves to name.
-    if (game::refuseUnsearchable()) return;
+    if (refuseUnsearchable()) return;
     forgetOtherPosition();
     char text[LINE_LENGTH + 1];
     readRestOfLine(text);

@@ -17,8 +17,6 @@ struct SearchHooks {
     // the think cycle's whole count, which the protocol may print in its own width.
     void (*printThinking)(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds,
                           std::uint64_t nodes) = [](int, int, const board::Move*, unsigned, std::uint64_t) {};
-    // The line announcing a search result (noise levels 1 and 2 only).
-    void (*printResultLine)(int score, const board::Move* line) = [](int, const board::Move*) {};
     // An iteration failed low: its score is at most bound (the line is the last known best).
     void (*printFailLow)(int bound, int depth, const board::Move* line) = [](int, int, const board::Move*) {};
     // Progress for an interface that shows it: at every input poll of a polling search,

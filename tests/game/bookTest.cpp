@@ -175,19 +175,20 @@ TEST_F(BookTest, startFenGivesTheBookAsNewDoes) {
 TEST_F(BookTest, thinkPlaysABlackMoveWhenBlackIsToMoveAtTheStart) {
     board::sideToMove = &board::blackSide;
     board::opponent = &board::whiteSide;
-    const Move m = game::think();
+    const Move m = game::think().move;
     ASSERT_NE(m, NO_MOVE);
     EXPECT_LT(board::moveFrom(m), 16);  // a black piece on rank 7 or 8 moves
     EXPECT_EQ(search::currentPv.depth, 2);  // searched, not taken from the book
 }
 
 TEST_F(BookTest, thinkTakesTheBookMoveAtOnceWithScoreZero) {
-    const Move m = game::think();
+    const game::ThinkResult result = game::think();
+    const Move m = result.move;
+    EXPECT_EQ(result.end, game::ThinkEnd::BOOK);
     EXPECT_TRUE(coordinates(m) == "e2e4" || coordinates(m) == "d2d4");
     EXPECT_EQ(search::currentPv.depth, 1);
-    EXPECT_EQ(gametest::resultLines.count, 1);
-    EXPECT_EQ(gametest::resultLines.score, 0);
-    EXPECT_EQ(gametest::resultLines.first, m);
+    EXPECT_EQ(search::currentPv.score, 0);
+    EXPECT_EQ(search::currentPv.moves[0], m);
 }
 
 TEST_F(BookTest, thinkAsksTheBookWhilePonderingToo) {
@@ -198,7 +199,7 @@ TEST_F(BookTest, thinkAsksTheBookWhilePonderingToo) {
 
 TEST_F(BookTest, thinkSearchesWhenTheBookIsDisabledOrWhileAnalysing) {
     game::thinkSettings.bookDisabled = 1;
-    ASSERT_NE(game::think(), NO_MOVE);
+    ASSERT_NE(game::think().move, NO_MOVE);
     EXPECT_EQ(search::currentPv.depth, 2);
     game::thinkSettings.bookDisabled = 0;
     game::thinkSettings.analyzeMode = 1;

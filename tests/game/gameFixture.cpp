@@ -8,6 +8,7 @@
 #include "eval/prepare.h"
 #include "game/book.h"
 #include "game/newGame.h"
+#include "game/session.h"
 #include "board/squareText.h"
 #include "game/think.h"
 #include "movegen/legalMoves.h"
@@ -18,26 +19,17 @@
 
 namespace gametest {
 
-ResultLines resultLines;
-
 namespace {
-
-// The hooks the protocol folder fills in the engine: no input ever waits, thinking
-// lines are dropped and result lines are only counted.
-void countResultLine(int score, const board::Move* line) {
-    ++resultLines.count;
-    resultLines.score = score;
-    resultLines.first = line[0];
-}
 
 void startUpOnce() {
     static bool done = false;
     if (done) return;
     done = true;
     // The core tables come from the test main's search::init.
+    // The hooks the protocol folder fills in the engine: no input ever waits and
+    // thinking lines are dropped.
     search::hooks.inputIsWaiting = [] { return false; };
     search::hooks.printThinking = [](int, int, const board::Move*, unsigned, std::uint64_t) {};
-    search::hooks.printResultLine = countResultLine;
     ASSERT_TRUE(game::buildBook());
 }
 
@@ -72,9 +64,7 @@ void playMoves(const char* moves) {
         p += n;
         const board::Move m = legalMove(text);
         ASSERT_NE(m, board::NO_MOVE) << "illegal " << text;
-        search::hashMarkInProgress(127);
-        board::playMove(m);
-        search::recordGameKey();
+        game::playGameMove(m);
     }
 }
 
@@ -96,7 +86,6 @@ void GameTest::SetUp() {
     search::clockOf(board::blackSide).controlMoves = 60;
     search::hashClear();
     game::newGame();
-    resultLines = {};
 }
 
 void GameTest::TearDown() { search::limits.ponderSearch = 0; }

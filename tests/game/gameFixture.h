@@ -9,16 +9,8 @@
 
 namespace gametest {
 
-// What the test versions of the search hooks saw.
-struct ResultLines {
-    int count = 0;
-    int score = 0;
-    board::Move first = board::NO_MOVE;
-};
-extern ResultLines resultLines;
-
-// Plays coordinate moves ("e2e4 e7e5 e1g1 e7e8q") as the command loop does: look-up,
-// game mark, make, swap, game key. Fails the test at an illegal move.
+// Plays coordinate moves ("e2e4 e7e5 e1g1 e7e8q") as a game move of the session
+// (game::playGameMove). Fails the test at an illegal move.
 void playMoves(const char* moves);
 // The completed move for one coordinate text, or NO_MOVE when it is not legal.
 board::Move legalMove(const char* text);

@@ -15,28 +15,33 @@ using board::NO_MOVE;
 using gametest::GameTest;
 using gametest::playMoves;
 
+using game::GameEnd;
+using game::ThinkEnd;
+
 struct GameEndCase {
     const char* name;
     const char* fen;
-    const char* output;
+    GameEnd end;
 };
 
 const GameEndCase GAME_END_CASES[] = {
-    {"whiteMated", "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", "0-1 {black mates}\n"},
-    {"blackMated", "R6k/6pp/8/8/8/8/8/6K1 b - - 0 1", "1-0 {white mates}\n"},
-    {"stalemate", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "1/2-1/2 {stalemate}\n"},
-    {"stalemateOfWhite", "8/8/8/8/8/5k2/5p2/5K2 w - - 0 1", "1/2-1/2 {stalemate}\n"},
+    {"whiteMated", "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", GameEnd::BLACK_MATES},
+    {"blackMated", "R6k/6pp/8/8/8/8/8/6K1 b - - 0 1", GameEnd::WHITE_MATES},
+    {"stalemate", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", GameEnd::STALEMATE},
+    {"stalemateOfWhite", "8/8/8/8/8/5k2/5p2/5K2 w - - 0 1", GameEnd::STALEMATE},
 };
 
 class GameEndTest : public GameTest, public ::testing::WithParamInterface<GameEndCase> {};
 
-TEST_P(GameEndTest, isAnnouncedAndNothingIsSearched) {
+TEST_P(GameEndTest, isReportedAndNothingIsSearchedOrPrinted) {
     game::fenCommand(GetParam().fen);
     ::testing::internal::CaptureStdout();
-    const board::Move m = game::think();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), GetParam().output);
-    EXPECT_EQ(m, NO_MOVE);
-    EXPECT_EQ(gametest::resultLines.count, 0);
+    const game::ThinkResult result = game::think();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(result.end, ThinkEnd::GAME_OVER);
+    EXPECT_EQ(result.gameEnd, GetParam().end);
+    EXPECT_EQ(result.move, NO_MOVE);
+    EXPECT_EQ(game::gameEndHere(), GetParam().end);
 }
 
 INSTANTIATE_TEST_SUITE_P(Think, GameEndTest, ::testing::ValuesIn(GAME_END_CASES),
@@ -44,33 +49,42 @@ INSTANTIATE_TEST_SUITE_P(Think, GameEndTest, ::testing::ValuesIn(GAME_END_CASES)
 
 using ThinkTest = GameTest;
 
-TEST_F(ThinkTest, thirdOccurrenceIsAnnouncedAndAMoveStillComes) {
+int repetitionCalls = 0;
+
+TEST_F(ThinkTest, thirdOccurrenceIsReportedBeforeTheSearchAndAMoveStillComes) {
+    repetitionCalls = 0;
+    game::thinkHooks.repetitionFound = [] {
+        ++repetitionCalls;
+        EXPECT_EQ(search::currentPv.depth, 0);  // before any iteration
+    };
     playMoves("g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1");
     ::testing::internal::CaptureStdout();
-    game::think();  // second occurrence, Black to move
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    const game::ThinkResult second = game::think();  // second occurrence, Black to move
+    EXPECT_FALSE(second.repetition);
+    EXPECT_EQ(repetitionCalls, 0);
     playMoves("f6g8");
-    ::testing::internal::CaptureStdout();
-    const board::Move m = game::think();  // third occurrence
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "1/2-1/2 {repeated position}\n");
-    EXPECT_NE(m, NO_MOVE);
-    EXPECT_EQ(gametest::resultLines.count, 2);
+    const game::ThinkResult third = game::think();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    game::thinkHooks = {};
+    EXPECT_TRUE(third.repetition);
+    EXPECT_EQ(repetitionCalls, 1);
+    EXPECT_NE(third.move, NO_MOVE);
 }
 
-TEST_F(ThinkTest, searchedMoveIsFirstOfTheLineAndTheResultLineShowsIt) {
+TEST_F(ThinkTest, searchedMoveIsFirstOfTheLine) {
     game::thinkSettings.bookDisabled = 1;
     game::fenCommand("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
-    const board::Move m = game::think();
-    EXPECT_EQ(m, board::makeMoveWord(59, 3, board::ROOK, 0, 0, board::MOVE_NORMAL));  // Rd1-d8 mates
-    EXPECT_EQ(gametest::resultLines.count, 1);
-    EXPECT_EQ(gametest::resultLines.first, m);
-    EXPECT_GT(gametest::resultLines.score, 32704);
+    const game::ThinkResult result = game::think();
+    EXPECT_EQ(result.end, ThinkEnd::SEARCHED);
+    EXPECT_EQ(result.move, board::makeMoveWord(59, 3, board::ROOK, 0, 0, board::MOVE_NORMAL));  // Rd1-d8 mates
+    EXPECT_EQ(search::currentPv.moves[0], result.move);
+    EXPECT_GT(search::currentPv.score, 32704);
 }
 
 TEST_F(ThinkTest, singleLegalMoveIsReturnedAfterTheFirstIteration) {
     search::limits.maxDepth = 8;
     game::fenCommand("k7/2K5/8/8/8/8/8/1R6 b - - 0 1");  // only Ka8-a7
-    EXPECT_EQ(game::think(), board::makeMoveWord(0, 8, board::KING, 0, 0, board::MOVE_NORMAL));
+    EXPECT_EQ(game::think().move, board::makeMoveWord(0, 8, board::KING, 0, 0, board::MOVE_NORMAL));
     EXPECT_EQ(search::currentPv.depth, 1);
 }
 
@@ -106,7 +120,7 @@ TEST_P(RootFilterTest, picksTheBestAllowedMove) {
         if (m == NO_MOVE) m = board::makeMoveWord((text[0] - 'a') + 8 * ('8' - text[1]), (text[2] - 'a') + 8 * ('8' - text[3]), 0, 0, 0, 0);
         game::rootMoveFilter.moves[game::rootMoveFilter.count++] = m;
     }
-    const board::Move played = game::think();
+    const board::Move played = game::think().move;
     game::rootMoveFilter = {};
     ASSERT_NE(played, NO_MOVE);
     const char from[3] = {static_cast<char>('a' + board::fileOf(board::moveFrom(played))),
@@ -147,11 +161,11 @@ TEST_P(ReasonTest, refusesOnlyPositionsTheSearchCannotHandle) {
     if (GetParam().searchable) return;
     game::thinkSettings.bookDisabled = 1;
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(game::think(), NO_MOVE);
-    const std::string output = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(output.rfind("error: ", 0), 0u) << output;
-    EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
-    EXPECT_EQ(gametest::resultLines.count, 0);
+    const game::ThinkResult result = game::think();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(result.end, ThinkEnd::REFUSED);
+    EXPECT_EQ(result.move, NO_MOVE);
+    EXPECT_STREQ(result.refusal, game::unsearchableReason());
 }
 
 INSTANTIATE_TEST_SUITE_P(Think, ReasonTest, ::testing::ValuesIn(REASON_CASES),
@@ -161,7 +175,7 @@ TEST_F(ThinkTest, ponderSearchKeepsItsLineAndAnOwnSearchClearsIt) {
     game::thinkSettings.bookDisabled = 1;
     search::limits.ponderSearch = 1;
     const int whiteTime = search::clockOf(board::whiteSide).timeLeftMs;
-    const board::Move pondered = game::think();
+    const board::Move pondered = game::think().move;
     EXPECT_EQ(search::timing.ponderLine.moves[0], pondered);
     EXPECT_EQ(search::timing.ponderLine.depth, search::currentPv.depth);
     EXPECT_EQ(search::clockOf(board::whiteSide).timeLeftMs, whiteTime);  // pondering is not charged

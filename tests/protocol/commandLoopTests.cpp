@@ -13,6 +13,7 @@
 #include "eval/evaluate.h"
 #include "game/book.h"
 #include "game/newGame.h"
+#include "game/session.h"
 #include "game/think.h"
 #include "movegen/moveList.h"
 #include "protocol/commandLoop.h"
@@ -104,7 +105,6 @@ const SettingCase SETTING_CASES[] = {
     {"ics", &settings.icsMode, 1},
     {"ics\nnoics", &settings.icsMode, 0},
     {"fritz", &game::thinkSettings.bookDisabled, 1},
-    {"xboard", &settings.xboardMode, 1},
     {"force", &settings.forceMode, 1},
     {"force\nnew", &settings.forceMode, 0},
     {"force\nwhite", &settings.forceMode, 0},
@@ -324,32 +324,13 @@ TEST_F(LoopTest, editColourSwitchesOnlyInEditMode) {
     EXPECT_EQ(settings.editColour, board::COLOUR_WHITE);
 }
 
-struct ClockCase {
-    int xboard;
-    int movesToGo;
-    int expectedMovesToGo;
-    std::int64_t expectedTimeLeft;
-};
-
-constexpr ClockCase CLOCK_CASES[] = {
-    {0, 5, 4, 100000},   // an ordinary move
-    {0, 1, 40, 400000},  // the control's last move refills the clock
-    {1, 1, 40, 100000},  // the interface keeps the clock itself
-};
-
-class ClockTest : public LoopTest, public ::testing::WithParamInterface<ClockCase> {};
-TEST_P(ClockTest, countsMoveAgainstControl) {
-    settings.xboardMode = GetParam().xboard;
-    board::SideState* side = board::sideToMove;
-    search::clockOf(side).controlMoves = 40;
-    search::clockOf(side).controlTimeMs = 300000;
-    search::clockOf(side).timeLeftMs = 100000;
-    search::clockOf(side).movesToGo = GetParam().movesToGo;
-    countMoveForClock();
-    EXPECT_EQ(search::clockOf(side).movesToGo, GetParam().expectedMovesToGo);
-    EXPECT_EQ(search::clockOf(side).timeLeftMs, GetParam().expectedTimeLeft);
+TEST_F(LoopTest, xboardLeavesTheClocksToTheInterface) {
+    EXPECT_FALSE(game::sessionSettings.interfaceKeepsClocks);
+    run("xboard");
+    EXPECT_TRUE(game::sessionSettings.interfaceKeepsClocks);
+    run("new");  // a new game keeps the interface
+    EXPECT_TRUE(game::sessionSettings.interfaceKeepsClocks);
 }
-INSTANTIATE_TEST_SUITE_P(Moves, ClockTest, ::testing::ValuesIn(CLOCK_CASES));
 
 TEST_F(LoopTest, forceModePlaysBothSidesAndTakesBack) {
     EXPECT_EQ(runCaptured("force\ne2e4\ne7e5\ng1f3"), "");

@@ -56,7 +56,6 @@ TEST(UciProgressTest, periodicLineEverySecondAndRootMovesAfterTheFirst) {
     search::limits.pollingEnabled = true;
     search::hooks.inputIsWaiting = [] { return false; };
     search::hooks.printThinking = [](int, int, const board::Move*, unsigned, std::uint64_t) {};
-    search::hooks.printResultLine = [](int, const board::Move*) {};
     search::hooks.searchPolled = protocol::printUciProgress;
     search::hooks.rootMoveStarted = countedCurrentMove;
     search::timing.now = nodeClock;

@@ -47,7 +47,6 @@ void setUpFen(const char* fen) {
     // The start-up tables come from the test main's search::init.
     search::hooks.inputIsWaiting = scriptedInputIsWaiting;
     search::hooks.printThinking = capturedThinking;
-    search::hooks.printResultLine = [](int, const board::Move*) {};
     ASSERT_TRUE(search::setHashSize(1));
     search::limits.maxDepth = 32;
     search::limits.moveTimeMs = -1;

@@ -1,0 +1,63 @@
+// The game session that both protocols drive: the one think call, the one way a move
+// of the game is played and counted on the clocks, the record of the search that
+// runs, and the side operations every front end offers (forgetting what was learnt,
+// the evaluation's terms). Prints nothing: each protocol writes what it returns.
+#pragma once
+
+#include "board/bitboard.h"
+#include "board/fen.h"
+#include "board/position.h"
+#include "game/think.h"
+
+namespace game {
+
+// Settings of the session that no single protocol owns.
+struct SessionSettings {
+    // The interface keeps the clocks and tells the engine its time ("xboard", UCI):
+    // the end of a time control does not refill the engine's own clock.
+    bool interfaceKeepsClocks = false;
+};
+
+extern SessionSettings sessionSettings;
+
+// What kind of search is running, written by runThink around each think cycle and
+// read by the input handling during the search and by the output.
+struct SearchRun {
+    bool running = false;
+    bool ownMove = false;  // the engine's own move (not pondering, "ponder" or analysis)
+    const board::SideState* rootSide = nullptr;  // the side to move at the root
+    char rootFen[board::FEN_TEXT_SIZE] = {};     // the root position, for a board drawn during the search
+};
+
+extern SearchRun searchRun;
+
+// The think cycle with the given search kind (search::limits.ponderSearch), with
+// searchRun set while it runs. The saved slots its nodes left above the game ply are
+// dropped afterwards, so that no later restore writes them back.
+ThinkResult runThink(int ponderSearch);
+
+// After a move played in the game, while sideToMove is still the side that moved:
+// counts it against that side's time control and, unless the interface keeps the
+// clocks, refills the clock at its end.
+void countMoveForClock();
+
+// One move of the game, by either side: the position it leaves is marked in the
+// table, the mover's clock counts it, the move is played, the killers move on and
+// the new position's key is recorded for the repetition test.
+void playGameMove(board::Move m);
+
+// Forgets what the searches learnt: the table, the killers and the history. With
+// remarkGame the game's positions are marked again for the repetition test (not
+// while the board has been edited away from the game record).
+void forgetLearned(bool remarkGame);
+
+// The static evaluation as a search would start from it, term by term.
+struct EvaluationTerms {
+    int material[2] = {};  // White's, Black's
+    int pieceSquares[2] = {};
+    int bonus[2] = {};
+    int score = 0;  // for the side to move
+};
+EvaluationTerms evaluationTerms();
+
+}  // namespace game
