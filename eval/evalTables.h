@@ -17,7 +17,6 @@ constexpr int TWO_THREATS = -128;
 constexpr int PAWN_SHIELD = 84;
 constexpr int CENTRE_PAWN_LATE = 30;
 constexpr int DEVELOPMENT_VALUE = 3;
-constexpr int DEFAULT_AGGRESSIVENESS = 128;
 
 // Passed-pawn bonus by rank counted from the pawn's own side minus one.
 constexpr int PAWN_PASSED[8] = {0, 36, 39, 42, 44, 45, 46, 0};

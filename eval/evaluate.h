@@ -6,7 +6,12 @@
 
 namespace eval {
 
-// King-attack weight; 128 at start-up, "aggressive" sets -100..100 or 128.
+// King-attack weight: the default at start-up and for a new session; the command
+// "aggressive" sets a value in AGGRESSIVENESS_MIN..AGGRESSIVENESS_COMMAND_MAX or the
+// default again, and a UCI option any value from the minimum up to the default.
+constexpr int DEFAULT_AGGRESSIVENESS = 128;
+constexpr int AGGRESSIVENESS_MIN = -100;
+constexpr int AGGRESSIVENESS_COMMAND_MAX = 100;
 extern int aggressiveness;
 
 // Needs one king per side and the per-search tables prepared.

@@ -62,10 +62,8 @@ void startFreshGame() {
         std::fclose(protocol::commandFile);
         protocol::commandFile = nullptr;
     }
-    protocol::storeDefaultSettings();
-    eval::aggressiveness = 128;
     if (search::table.sizeLog != search::hashSizeLogFor(START_BRAIN)) search::setHashSize(START_BRAIN);
-    game::newGame();
+    protocol::resetSession();
     search::hashClear();
     search::limits.ponderSearch = 0;
     search::limits.pollingEnabled = false;

@@ -132,7 +132,7 @@ std::uint64_t runBench(int depth) {
     search::limits.ponderSearch = 0;
     search::limits.pollingEnabled = false;
     search::limits.multiPv = 1;
-    eval::aggressiveness = 128;
+    eval::aggressiveness = eval::DEFAULT_AGGRESSIVENESS;
     search::setHashSize(BENCH_BRAIN);
 
     std::uint64_t total = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 #include "board/makeMove.h"
 #include "eval/evaluate.h"
@@ -22,6 +23,21 @@ namespace {
 constexpr int GAME_MARK_DEPTH = 127;  // game positions are marked deeper than any search reaches
 
 }  // namespace
+
+void storeSessionDefaults() {
+    thinkSettings = {};
+    sessionSettings = {};
+    search::limits.maxDepth = search::MAX_SEARCH_DEPTH;
+    search::limits.moveTimeMs = -1;
+    search::limits.suddenDeath = 0;
+    search::clockOf(board::whiteSide).controlMoves = 61;
+    search::clockOf(board::blackSide).controlMoves = 60;
+    for (board::SideState* side : {&board::whiteSide, &board::blackSide}) {
+        search::clockOf(side).controlTimeMs = 300000;
+        search::clockOf(side).incrementMs = 0;
+    }
+    eval::aggressiveness = eval::DEFAULT_AGGRESSIVENESS;
+}
 
 ThinkResult runThink(int ponderSearch) {
     search::limits.ponderSearch = ponderSearch;

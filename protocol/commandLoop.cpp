@@ -49,7 +49,6 @@ using board::Move;
 using board::NO_MOVE;
 
 constexpr int BOOK_LISTING_LIMIT = 64;
-constexpr int AGGRESSIVENESS_DEFAULT = 128;
 // A draw offer is accepted only late in a game that the engine's own search sees as
 // clearly lost: at least this many plies since the set-up, at or below this score.
 constexpr int DRAW_ACCEPT_PLIES = 60;
@@ -476,7 +475,9 @@ void setAggressiveness() {
     char text[LINE_LENGTH + 1];
     readRestOfLine(text);
     eval::aggressiveness =
-        std::strcmp(text, "default") == 0 ? AGGRESSIVENESS_DEFAULT : clampInt(readIntArgument(), -100, 100);
+        std::strcmp(text, "default") == 0
+            ? eval::DEFAULT_AGGRESSIVENESS
+            : clampInt(readIntArgument(), eval::AGGRESSIVENESS_MIN, eval::AGGRESSIVENESS_COMMAND_MAX);
 }
 
 void runPerft() {

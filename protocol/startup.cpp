@@ -73,7 +73,7 @@ void chooseAttackFileFolder() {
 
 }  // namespace
 
-void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
+void startProcess(bool fixedSeed, std::uint32_t seedValue) {
     // An interrupt from the interface's terminal must not end a game; a vanished
     // reader of our output is noticed at the next write instead of killing us.
     platform::ignoreInterruptAndBrokenPipe();
@@ -90,14 +90,27 @@ void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
     const board::InitReport report = search::init();  // board, movegen, eval, search
     if (report.attackFileLoad != board::AttackFileLoad::loaded) exitAttackFileError(report);
     if (report.outOfMemory) exitOutOfMemory();
+}
+
+bool startSession() {
     installSearchHooks();
     setUpConsole();
     fillIoHooks();
-    // Without its whole book the engine would play differently: it ends, as it
-    // always has, with status -1.
-    if (!game::buildBook()) std::exit(-1);
+    if (!game::buildBook()) return false;
+    resetSession();
+    return true;
+}
+
+void resetSession() {
     storeDefaultSettings();
     game::newGame();
+}
+
+void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
+    startProcess(fixedSeed, seedValue);
+    // Without its whole book the engine would play differently: it ends, as it
+    // always has, with status -1.
+    if (!startSession()) std::exit(-1);
 }
 
 void installSearchHooks() {

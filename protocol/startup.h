@@ -10,9 +10,23 @@ namespace protocol {
 
 constexpr const char* STARTUP_FILE_NAME = "Tamarind.rc";
 
-// Every start-up step up to the first game. With fixedSeed (the bench) the random
-// generator is seeded with seedValue instead of the clock, so that hash keys repeat
-// from run to run, and no banner is printed.
+// The process part of start-up: signals and streams, the banner, the random seed, the
+// attack-table folder and every table of the layers below (search::init). Ends the
+// program when a table cannot be had. With fixedSeed (the bench) the random generator
+// is seeded with seedValue instead of the clock, so that hash keys repeat from run to
+// run, and no banner is printed.
+void startProcess(bool fixedSeed, std::uint32_t seedValue);
+
+// The session part, once the process has started: the search and think hooks, the
+// console, the command hooks, the book, then resetSession. False when the book
+// cannot be built.
+bool startSession();
+
+// Every setting's default (storeDefaultSettings) and a new game: how a session
+// starts, and how a test or fuzz input starts afresh.
+void resetSession();
+
+// Both parts; without the book the program ends with status -1.
 void initialiseEngine(bool fixedSeed, std::uint32_t seedValue);
 
 // Fills search::hooks with protocol's input poll and thinking and result lines.

@@ -26,7 +26,6 @@
 #include "protocol/console.h"
 #include "protocol/evaluationReport.h"
 #include "protocol/textScan.h"
-#include "protocol/startup.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/searchHooks.h"
@@ -47,9 +46,8 @@ constexpr int HASH_DEFAULT_MB = search::DEFAULT_HASH_MIB;
 constexpr int HASH_MIN_MB = 1;
 constexpr int HASH_MAX_MB = 4096;  // the table's largest size, 2^18 brain units
 constexpr int HASH_BRAIN_OF_ONE_MB = search::HASH_BRAIN_OF_ONE_MIB;
-constexpr int AGGRESSIVENESS_DEFAULT = 128;  // eval's start-up weight
-constexpr int AGGRESSIVENESS_MIN = -100;     // the range of "aggressive", up to the default
-constexpr int AGGRESSIVENESS_MAX = 128;
+constexpr int AGGRESSIVENESS_MIN = eval::AGGRESSIVENESS_MIN;
+constexpr int AGGRESSIVENESS_MAX = eval::DEFAULT_AGGRESSIVENESS;  // the range reaches the default
 constexpr int HASHFULL_SAMPLE = 1000;
 constexpr int MULTI_PV_DEFAULT = 1;
 constexpr std::int64_t PROGRESS_PERIOD_MS = 1000;  // the progress line, about once a second
@@ -247,7 +245,7 @@ void printHandshake() {
     std::fputs("option name Clear Hash type button\n", stdout);
     std::fputs("option name Ponder type check default true\n", stdout);
     std::fputs("option name OwnBook type check default true\n", stdout);
-    std::printf("option name Aggressiveness type spin default %d min %d max %d\n", AGGRESSIVENESS_DEFAULT,
+    std::printf("option name Aggressiveness type spin default %d min %d max %d\n", eval::DEFAULT_AGGRESSIVENESS,
                 AGGRESSIVENESS_MIN, AGGRESSIVENESS_MAX);
     std::printf("option name MultiPV type spin default %d min 1 max %d\n", MULTI_PV_DEFAULT, search::MAX_PV_LINES);
     std::fputs("uciok\n", stdout);
@@ -779,7 +777,7 @@ void go(const char* line) {
 
 // Enters UCI mode: the search's hooks print UCI lines and poll through the session,
 // and the table takes the size the Hash option announces.
-void startSession() {
+void enterUciMode() {
     search::hooks.inputIsWaiting = pollDuringSearch;
     search::hooks.printThinking = printUciThinking;
     search::hooks.printFailLow = printUciFailLow;
@@ -852,7 +850,7 @@ bool handleLine(const char* line) {
 }  // namespace
 
 void runUciSession() {
-    startSession();
+    enterUciMode();
     for (;;) {
         if (outputIsGone()) break;
         if (held.count > 0) {

@@ -70,20 +70,11 @@ void playMoves(const char* moves) {
 
 void GameTest::SetUp() {
     startUpOnce();
-    game::thinkSettings.analyzeMode = 0;
-    game::thinkSettings.bookDisabled = 0;
-    game::thinkSettings.statMode = 0;
+    // A session's defaults, then a quick search that reads no input.
+    game::storeSessionDefaults();
     search::limits.maxDepth = 2;
-    search::limits.moveTimeMs = -1;
-    search::limits.suddenDeath = 0;
     search::limits.ponderSearch = 0;
     search::limits.pollingEnabled = false;
-    for (board::SideState* side : {&board::whiteSide, &board::blackSide}) {
-        search::clockOf(side).controlTimeMs = 300000;
-        search::clockOf(side).incrementMs = 0;
-    }
-    search::clockOf(board::whiteSide).controlMoves = 61;
-    search::clockOf(board::blackSide).controlMoves = 60;
     search::hashClear();
     game::newGame();
 }

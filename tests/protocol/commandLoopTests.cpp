@@ -51,23 +51,16 @@ std::string runCaptured(const std::string& lines) {
 // The engine as start-up leaves it, with a new game on the board.
 class LoopTest : public ::testing::Test {
 protected:
+    // The process part of start-up is the test main's (search::init).
     static void SetUpTestSuite() {
-        static bool built = false;
-        if (built) return;
-        built = true;
-        search::initHashTable();
-        search::buildHistoryBonus();
-        fillIoHooks();
-        installSearchHooks();
-        ASSERT_TRUE(game::buildBook());
-        search::buildMoveWeight();
+        static bool started = false;
+        if (started) return;
+        started = true;
+        ASSERT_TRUE(startSession());
     }
     void SetUp() override {
-        eval::aggressiveness = 128;
         search::setHashSize(1);
-        resetSettings();
-        storeDefaultSettings();
-        game::newGame();
+        resetSession();
     }
 };
 

@@ -48,13 +48,9 @@ void setUpFen(const char* fen) {
     search::hooks.inputIsWaiting = scriptedInputIsWaiting;
     search::hooks.printThinking = capturedThinking;
     ASSERT_TRUE(search::setHashSize(1));
-    search::limits.maxDepth = 32;
-    search::limits.moveTimeMs = -1;
-    search::timing.now = nullptr;
-    search::limits.suddenDeath = 0;
-    search::limits.ponderSearch = 0;
+    search::limits = search::SearchLimits{};
     search::limits.pollingEnabled = false;
-    search::limits.multiPv = 1;
+    search::timing.now = nullptr;
     search::info.partialRoot = false;
     search::info.abortSearch = 0;
     search::info.ply = 1;
