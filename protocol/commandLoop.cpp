@@ -27,6 +27,7 @@
 #include "protocol/console.h"
 #include "protocol/consoleCommands.h"
 #include "protocol/output.h"
+#include "protocol/perftReport.h"
 #include "protocol/searchInput.h"
 #include "protocol/settings.h"
 #include "protocol/startup.h"
@@ -433,7 +434,8 @@ void setUpFromFen() {
     settings.forceMode = 1;
     char text[LINE_LENGTH + 1];
     readRestOfLine(text);
-    game::fenCommand(text);
+    const int faults = game::fenCommand(text);
+    for (int i = 0; i < faults; ++i) std::printf("error: wrong FEN in %s\n", text);
 }
 
 void icsOff() { settings.icsMode = 0; }
@@ -459,7 +461,7 @@ void runPerft() {
         std::printf("error: perft needs a depth from 1 to %i.\n", movegen::PERFT_DEPTH_LIMIT);
         return;
     }
-    if (!game::refuseUnsearchable()) movegen::perftDivide(depth);
+    if (!game::refuseUnsearchable()) printPerftDivide(depth);
 }
 
 // "." ends edit mode; in protocol 2 during an analysis it asks for a status line.

@@ -9,6 +9,7 @@
 #include "game/book.h"
 #include "game/newGame.h"
 #include "platform/process.h"
+#include "protocol/benchReport.h"
 #include "protocol/commandLoop.h"
 #include "protocol/commandReader.h"
 #include "protocol/console.h"
@@ -152,7 +153,7 @@ int runBenchCommand(const char* depthText) {
     initialiseEngine(true, board::FIXED_SEED);
     std::int32_t depth = game::BENCH_DEFAULT_DEPTH;
     if (depthText != nullptr) scanInteger(depthText, depth, nullptr);
-    game::runBench(depth);
+    printBench(depth);
     return 0;
 }
 

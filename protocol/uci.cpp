@@ -21,10 +21,12 @@
 #include "movegen/moveList.h"
 #include "movegen/perft.h"
 #include "platform/clock.h"
+#include "protocol/benchReport.h"
 #include "protocol/commandLoop.h"
 #include "protocol/commandReader.h"
 #include "protocol/consoleCommands.h"
 #include "protocol/console.h"
+#include "protocol/perftReport.h"
 #include "protocol/settings.h"
 #include "protocol/startup.h"
 #include "search/hashTable.h"
@@ -723,7 +725,7 @@ void runPerft(int depth) {
         infoString(message);
         return;
     }
-    if (!refuseUnsearchableHere()) movegen::perftDivide(depth);
+    if (!refuseUnsearchableHere()) printPerftDivide(depth);
 }
 
 // "searchmoves": the named moves that are legal here become the only root moves, the
@@ -867,7 +869,7 @@ bool handleLine(const char* line) {
             infoString(message);
             return true;
         }
-        game::runBench(depth);
+        printBench(depth);
         // The bench leaves its last position: the game starts again from the initial one.
         game::setUpStandardFen(START_FEN);
         forgetAppliedPosition();
