@@ -5,8 +5,8 @@
 
 #include <cctype>
 #include <cstdint>
-#include <initializer_list>
 #include <cstdio>
+#include <initializer_list>
 
 #include "board/placement.h"
 #include "board/position.h"
@@ -21,6 +21,7 @@ struct FenReader {
     const char* text;
     int position = 0;
     char current = 0;
+    int faults = 0;  // wrong digits and side letters met so far
 
     void next() {
         current = text[position];
@@ -43,8 +44,6 @@ int kindOfLetter(char c) {
     }
 }
 
-void reportError(const char* text) { std::printf("error: wrong FEN in %s\n", text); }
-
 void readPlacement(FenReader& in) {
     int target = 0;
     for (int pass = 0; pass < 8; ++pass) {
@@ -61,7 +60,7 @@ void readPlacement(FenReader& in) {
                 if (target < 64) ++target;
             } else if (c >= '0' && c <= '9') {
                 if (c == '0' || c == '9') {
-                    reportError(in.text);
+                    ++in.faults;
                     break;
                 }
                 if (target < 64) target += c - '0';
@@ -86,7 +85,7 @@ void readSide(FenReader& in) {
         blackSide.playerType = PLAYER_HUMAN;
         whiteSide.playerType = PLAYER_ENGINE;
     } else {
-        reportError(in.text);
+        ++in.faults;
     }
     in.next();
 }
@@ -143,7 +142,7 @@ void readEnPassant(FenReader& in) {
 
 }  // namespace
 
-void readFen(const char* text) {
+int readFen(const char* text) {
     clearPosition();
     FenReader in{text};
     readPlacement(in);
@@ -151,6 +150,7 @@ void readFen(const char* text) {
     readCastling(in);
     readEnPassant(in);
     // The half-move clock, the move number and anything after them are ignored.
+    return in.faults;
 }
 
 namespace {

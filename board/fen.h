@@ -12,7 +12,10 @@ constexpr int FEN_TEXT_SIZE = 100;
 // the game record, which starts again at every set-up. out holds FEN_TEXT_SIZE bytes.
 void positionToFen(char* out);
 
-// Sets the position from the text; errors are printed ("error: wrong FEN in %s").
-void readFen(const char* text);
+// Sets the position from the text, reading on past what is wrong. Returns how many
+// faults it met (0 for a clean read): a digit 0 or 9 in the placement, each one, and
+// a side letter other than w or b. The caller reports each as "error: wrong FEN in
+// <text>"; the reader prints nothing.
+int readFen(const char* text);
 
 }  // namespace board

@@ -2,16 +2,13 @@
 // so that the node total changes only when the search or the evaluation does.
 #include "game/bench.h"
 
-#include <cinttypes>
-#include <cstdio>
-
+#include "board/fen.h"
 #include "board/position.h"
 #include "eval/evaluate.h"
-#include "board/fen.h"
+#include "game/newGame.h"
 #include "game/think.h"
 #include "platform/clock.h"
 #include "search/hashTable.h"
-#include "search/ordering.h"
 #include "search/searchState.h"
 #include "search/timeControl.h"
 
@@ -103,26 +100,25 @@ void setBenchClock(board::SideState& side) {
     clock.movesToGo = clock.controlMoves = 1;
 }
 
-// A position of the list as a fresh game: nothing of the previous one may remain.
+// A position of the list as a fresh game: nothing of the previous one may remain,
+// not even an entry of the table. The positions are read without fault.
 void setUpBenchPosition(const char* fen) {
-    board::readFen(fen);
-    search::hashClear();
-    search::clearHistory();
-    search::clearKillers();
-    search::recordGameKey();
-    search::clearPonderLine();
+    resetForNewPosition([fen] {
+        board::readFen(fen);
+        search::hashClear();
+    });
     setBenchClock(board::whiteSide);
     setBenchClock(board::blackSide);
 }
 
 }  // namespace
 
-std::uint64_t runBench(int depth) {
+BenchResult runBench(int depth, BenchPositionCount report, void* context) {
     if (depth < 1) depth = 1;
     if (depth > search::MAX_SEARCH_DEPTH) depth = search::MAX_SEARCH_DEPTH;
     const SavedSettings saved = saveSettings();
 
-    // Start-up settings, except that nothing but the bench lines may print.
+    // Start-up settings, except that the think cycle prints nothing.
     thinkSettings = {};
     thinkSettings.bookDisabled = 1;
     thinkSettings.silent = true;
@@ -135,24 +131,20 @@ std::uint64_t runBench(int depth) {
     eval::aggressiveness = eval::DEFAULT_AGGRESSIVENESS;
     search::setHashSize(BENCH_BRAIN);
 
-    std::uint64_t total = 0;
+    BenchResult result;
     const std::int64_t start = platform::monotonicMilliseconds();
     for (int i = 0; i < benchPositionCount; ++i) {
         setUpBenchPosition(benchPositions[i]);
         const std::uint64_t before = search::info.totalNodes64;
         think();
         const std::uint64_t nodes = search::info.totalNodes64 - before;
-        total += nodes;
-        std::printf("%d/%d: %" PRIu64 "\n", i + 1, benchPositionCount, nodes);
+        result.nodes += nodes;
+        report(context, i + 1, benchPositionCount, nodes);
     }
-    std::int64_t milliseconds = platform::monotonicMilliseconds() - start;
-    if (milliseconds < 1) milliseconds = 1;
-
-    std::printf("Nodes searched: %" PRIu64 "\n", total);
-    std::printf("Nodes/second: %" PRIu64 "\n", total * 1000u / static_cast<std::uint64_t>(milliseconds));
-    std::printf("Total time (ms): %" PRId64 "\n", milliseconds);
+    const std::int64_t milliseconds = platform::monotonicMilliseconds() - start;
+    if (milliseconds > 1) result.milliseconds = milliseconds;
     restoreSettings(saved);
-    return total;
+    return result;
 }
 
 }  // namespace game

@@ -50,8 +50,10 @@ void newGame() {
     resetBook();
 }
 
-void fenCommand(const char* text) {
-    resetForNewPosition([text] { board::readFen(text == nullptr ? "" : text); });
+int fenCommand(const char* text) {
+    int faults = 0;
+    resetForNewPosition([text, &faults] { faults = board::readFen(text == nullptr ? "" : text); });
+    return faults;
 }
 
 }  // namespace game

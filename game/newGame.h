@@ -43,6 +43,7 @@ void newGame();
 // The "fen" command with the text after its first word: the old game's table marks
 // are restored first (they are found through the old game record), then readFen,
 // then the resets of a new position (history, killers, game key, ponder line).
-void fenCommand(const char* text);
+// Returns readFen's count of faults, each one "error: wrong FEN in <text>" for the caller.
+int fenCommand(const char* text);
 
 }  // namespace game

@@ -10,9 +10,7 @@
 
 #include "board/placement.h"
 #include "board/position.h"
-#include "search/hashTable.h"
-#include "search/ordering.h"
-#include "search/timeControl.h"
+#include "game/newGame.h"
 
 namespace game {
 
@@ -328,14 +326,7 @@ void placePosition(const FenPosition& p) {
 StandardFenResult setUpStandardFen(const char* text) {
     FenPosition scratch;
     if (const char* why = readStandardFen(text, scratch)) return {false, why, {}};
-    // The old game's marks are found through the old game record: restore them
-    // before the record restarts.
-    search::hashRestoreGameMarks();
-    placePosition(scratch);
-    search::clearHistory();
-    search::clearKillers();
-    search::recordGameKey();
-    search::clearPonderLine();
+    resetForNewPosition([&scratch] { placePosition(scratch); });
     return {true, nullptr, scratch.counters};
 }
 

@@ -2,8 +2,6 @@
 // legality test and make/unmake, and the per-move breakdown of the "perft" command.
 #include "movegen/perft.h"
 
-#include <cstdio>
-
 #include "board/makeMove.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
@@ -67,11 +65,10 @@ std::uint64_t perft(int depth) {
     return countLeaves(depth, 0);
 }
 
-std::uint64_t perftDivide(int depth) {
+std::uint64_t perftDivide(int depth, PerftMoveCount report, void* context) {
+    if (depth < 1) return 1;
     std::uint64_t total = 0;
-    if (depth < 1) {
-        total = 1;
-    } else if (depthFits(depth) && countable()) {
+    if (depthFits(depth) && countable()) {
         generateMoves(0);
         const int count = plyMoveCount[0];
         for (int i = 0; i < count; ++i) {
@@ -83,11 +80,10 @@ std::uint64_t perftDivide(int depth) {
             if (!legal) continue;
             char text[6];
             writeMoveText(move, text);
-            std::printf("%s: %llu\n", text, static_cast<unsigned long long>(leaves));
+            report(context, text, leaves);
             total += leaves;
         }
     }
-    std::printf("Nodes searched: %llu\n", static_cast<unsigned long long>(total));
     return total;
 }
 

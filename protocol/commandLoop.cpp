@@ -29,6 +29,7 @@
 #include "protocol/consoleCommands.h"
 #include "protocol/evaluationReport.h"
 #include "protocol/output.h"
+#include "protocol/perftReport.h"
 #include "protocol/searchInput.h"
 #include "protocol/settings.h"
 #include "protocol/startup.h"
@@ -463,7 +464,8 @@ void setUpFromFen() {
     settings.forceMode = 1;
     char text[LINE_LENGTH + 1];
     readRestOfLine(text);
-    game::fenCommand(text);
+    const int faults = game::fenCommand(text);
+    for (int i = 0; i < faults; ++i) std::printf("error: wrong FEN in %s\n", text);
 }
 
 void icsOff() { settings.icsMode = 0; }
@@ -486,7 +488,7 @@ void runPerft() {
         std::printf("error: perft needs a depth from 1 to %i.\n", movegen::PERFT_DEPTH_LIMIT);
         return;
     }
-    if (!refuseUnsearchable()) movegen::perftDivide(depth);
+    if (!refuseUnsearchable()) printPerftDivide(depth);
 }
 
 // "." ends edit mode; in protocol 2 during an analysis it asks for a status line.

@@ -10,6 +10,7 @@
 #include "game/newGame.h"
 #include "game/think.h"
 #include "platform/process.h"
+#include "protocol/benchReport.h"
 #include "protocol/commandLoop.h"
 #include "protocol/commandReader.h"
 #include "protocol/console.h"
@@ -182,7 +183,7 @@ int runBenchCommand(const char* depthText) {
     initialiseEngine(true, board::FIXED_SEED);
     std::int32_t depth = game::BENCH_DEFAULT_DEPTH;
     if (depthText != nullptr) scanInteger(depthText, depth, nullptr);
-    game::runBench(depth);
+    printBench(depth);
     return 0;
 }
 

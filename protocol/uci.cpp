@@ -22,9 +22,11 @@
 #include "movegen/moveList.h"
 #include "movegen/perft.h"
 #include "platform/clock.h"
+#include "protocol/benchReport.h"
 #include "protocol/consoleCommands.h"
 #include "protocol/console.h"
 #include "protocol/evaluationReport.h"
+#include "protocol/perftReport.h"
 #include "protocol/textScan.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
@@ -692,7 +694,7 @@ void runPerft(int depth) {
         infoString(message);
         return;
     }
-    if (!refuseUnsearchableHere()) movegen::perftDivide(depth);
+    if (!refuseUnsearchableHere()) printPerftDivide(depth);
 }
 
 // "searchmoves": the named moves that are legal here become the only root moves, the
@@ -835,7 +837,7 @@ bool handleLine(const char* line) {
             infoString(message);
             return true;
         }
-        game::runBench(depth);
+        printBench(depth);
         // The bench leaves its last position: the game starts again from the initial one.
         game::setUpStandardFen(START_FEN);
         forgetAppliedPosition();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,13 +19,6 @@
 namespace {
 
 using gametest::GameTest;
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
 
 // The piece letter on a square of the FEN's placement field, '.' when empty.
 char pieceAt(const char* fen, int square) {
@@ -74,35 +67,54 @@ TEST_F(BenchTest, everyPositionIsSearchableAndItsCastlingFieldMeansWhatItSays) {
     }
 }
 
-TEST_F(BenchTest, printsOneCountPerPositionAndRepeatsItselfExactly) {
+// Every report runBench made, in order.
+struct PositionCount {
+    int position;
+    int positionCount;
+    std::uint64_t nodes;
+};
+
+std::vector<PositionCount> bench(int depth, game::BenchResult& result) {
+    std::vector<PositionCount> counts;
+    result = game::runBench(
+        depth,
+        [](void* context, int position, int positionCount, std::uint64_t nodes) {
+            static_cast<std::vector<PositionCount>*>(context)->push_back({position, positionCount, nodes});
+        },
+        &counts);
+    return counts;
+}
+
+TEST_F(BenchTest, reportsOneCountPerPositionPrintsNothingAndRepeatsItselfExactly) {
     search::limits.maxDepth = 7;
     game::thinkSettings.statMode = 1;
+    game::BenchResult first;
     ::testing::internal::CaptureStdout();
-    const std::uint64_t first = game::runBench(2);
-    const std::string firstOutput = ::testing::internal::GetCapturedStdout();
+    const std::vector<PositionCount> a = bench(2, first);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     // Whatever the game did in between, the bench starts every position afresh.
     game::newGame();
     gametest::playMoves("e2e4 e7e5 g1f3 b8c6 f1b5");
     game::thinkSettings.bookDisabled = 1;
     game::think();
     game::thinkSettings.bookDisabled = 0;
-    ::testing::internal::CaptureStdout();
-    const std::uint64_t second = game::runBench(2);
-    const std::string secondOutput = ::testing::internal::GetCapturedStdout();
+    game::BenchResult second;
+    const std::vector<PositionCount> b = bench(2, second);
 
-    EXPECT_EQ(first, second);
-    const std::vector<std::string> a = lines(firstOutput);
-    const std::vector<std::string> b = lines(secondOutput);
     const int n = game::benchPositionCount;
-    ASSERT_EQ(static_cast<int>(a.size()), n + 3) << firstOutput;
+    ASSERT_EQ(static_cast<int>(a.size()), n);
     ASSERT_EQ(a.size(), b.size());
+    std::uint64_t sum = 0;
     for (int i = 0; i < n; ++i) {
-        EXPECT_EQ(a[i].rfind(std::to_string(i + 1) + "/" + std::to_string(n) + ": ", 0), 0u) << a[i];
-        EXPECT_EQ(a[i], b[i]);
+        EXPECT_EQ(a[i].position, i + 1);
+        EXPECT_EQ(a[i].positionCount, n);
+        EXPECT_GT(a[i].nodes, 0u) << i;
+        EXPECT_EQ(a[i].nodes, b[i].nodes) << i;
+        sum += a[i].nodes;
     }
-    EXPECT_EQ(a[n], "Nodes searched: " + std::to_string(first));
-    EXPECT_EQ(a[n + 1].rfind("Nodes/second: ", 0), 0u);
-    EXPECT_EQ(a[n + 2].rfind("Total time (ms): ", 0), 0u);
+    EXPECT_EQ(first.nodes, sum);
+    EXPECT_EQ(first.nodes, second.nodes);
+    EXPECT_GE(first.milliseconds, 1);
     // the settings the bench changes are put back
     EXPECT_EQ(search::limits.maxDepth, 7);
     EXPECT_EQ(game::thinkSettings.statMode, 1);

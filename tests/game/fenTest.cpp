@@ -17,14 +17,13 @@ using namespace board;
 using testSupport::sq;
 using gametest::GameTest;
 
-// Reads the text and returns what it printed.
-std::string readFenOutput(const char* fen) {
+// Reads the text and returns how many faults the reader met; it prints nothing.
+int readFenFaults(const char* fen) {
     ::testing::internal::CaptureStdout();
-    board::readFen(fen);
-    return ::testing::internal::GetCapturedStdout();
+    const int faults = board::readFen(fen);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << fen;
+    return faults;
 }
-
-std::string wrongFen(const char* fen) { return std::string("error: wrong FEN in ") + fen + "\n"; }
 
 using FenTest = GameTest;
 
@@ -36,7 +35,7 @@ TEST_F(FenTest, startPositionEqualsNewGame) {
 
     sideToMove = &blackSide;
     opponent = &whiteSide;
-    EXPECT_EQ(readFenOutput("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), "");
+    EXPECT_EQ(readFenFaults("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), 0);
     for (Square s = 0; s < 64; ++s) EXPECT_EQ(board::board[s], placement[s]) << s;
     for (Square s = 0; s < 64; ++s) EXPECT_EQ(moveCount[s], 0) << s;
     EXPECT_EQ(hashKey, key);
@@ -53,7 +52,7 @@ TEST_F(FenTest, startPositionEqualsNewGame) {
 }
 
 TEST_F(FenTest, blackToMoveBecomesTheHumanSide) {
-    EXPECT_EQ(readFenOutput("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"), "");
+    EXPECT_EQ(readFenFaults("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"), 0);
     EXPECT_EQ(sideToMove, &blackSide);
     EXPECT_EQ(opponent, &whiteSide);
     EXPECT_EQ(blackSide.playerType, PLAYER_HUMAN);
@@ -83,7 +82,7 @@ class FenCastlingTest : public GameTest, public ::testing::WithParamInterface<Ca
 
 TEST_P(FenCastlingTest, lettersEnableSides) {
     const CastlingCase& c = GetParam();
-    EXPECT_EQ(readFenOutput(c.fen), "");
+    EXPECT_EQ(readFenFaults(c.fen), 0);
     EXPECT_EQ(movegen::canCastleShort(&whiteSide), c.rights[0]);
     EXPECT_EQ(movegen::canCastleLong(&whiteSide), c.rights[1]);
     EXPECT_EQ(movegen::canCastleShort(&blackSide), c.rights[2]);
@@ -121,7 +120,7 @@ class FenEnPassantTest : public GameTest, public ::testing::WithParamInterface<E
 TEST_P(FenEnPassantTest, targetSquare) {
     const EnPassantCase& c = GetParam();
     epSquare[1] = 12;
-    EXPECT_EQ(readFenOutput(c.fen), "");
+    EXPECT_EQ(readFenFaults(c.fen), 0);
     EXPECT_EQ(epSquare[1], c.expected);
 }
 
@@ -130,39 +129,39 @@ INSTANTIATE_TEST_SUITE_P(Fen, FenEnPassantTest, ::testing::ValuesIn(EN_PASSANT_C
 
 TEST_F(FenTest, targetSquareRunsOnAcrossRows) {
     // The seventh row names only seven squares, so the king lands on d1 instead of e1.
-    EXPECT_EQ(readFenOutput("4k3/8/8/8/8/8/7/4K3 w - - 0 1"), "");
+    EXPECT_EQ(readFenFaults("4k3/8/8/8/8/8/7/4K3 w - - 0 1"), 0);
     EXPECT_EQ(whiteSide.kingSquare, sq("d1"));
     // Squares counted past h1 place nothing.
-    EXPECT_EQ(readFenOutput("4k3/8/8/8/8/8/8/7KQQ w - - 0 1"), "");
+    EXPECT_EQ(readFenFaults("4k3/8/8/8/8/8/8/7KQQ w - - 0 1"), 0);
     EXPECT_EQ(whiteSide.kingSquare, sq("h1"));
     EXPECT_EQ(whiteSide.pieceSet[QUEEN], 0u);
-    EXPECT_EQ(readFenOutput("k7/8/8/8/8/8/8/88888888K w - - 0 1"), "");
+    EXPECT_EQ(readFenFaults("k7/8/8/8/8/8/8/88888888K w - - 0 1"), 0);
     EXPECT_EQ(countSquares(occupied), 1);
 }
 
 TEST_F(FenTest, fewerRowsConsumeTheSideField) {
     // The eighth pass reads the side letter "b" as a black bishop on a1; the side step
-    // then finds "-" and complains, leaving the side pointers alone.
+    // then finds "-", a fault, and leaves the side pointers alone.
     const char* fen = "4k3/8/8/8/8/8/8 b - - 0 1";
-    EXPECT_EQ(readFenOutput(fen), wrongFen(fen));
+    EXPECT_EQ(readFenFaults(fen), 1);
     EXPECT_EQ(board::board[sq("a1")], BISHOP | COLOUR_BLACK);
     EXPECT_EQ(sideToMove, &whiteSide);
 }
 
 TEST_F(FenTest, wrongDigitAndSideAreReportedAndReadingGoesOn) {
     // The "9" ends the last row's scan and stays current, so the side step sees it too:
-    // two messages, the pieces before it placed, the side pointers left as they were.
+    // two faults, the pieces before it placed, the side pointers left as they were.
     sideToMove = &blackSide;
     opponent = &whiteSide;
     const char* fen = "4k3/8/8/8/8/8/8/4K29 w - - 0 1";
-    EXPECT_EQ(readFenOutput(fen), wrongFen(fen) + wrongFen(fen));
+    EXPECT_EQ(readFenFaults(fen), 2);
     EXPECT_EQ(whiteSide.kingSquare, sq("e1"));
     EXPECT_EQ(blackSide.kingSquare, sq("e8"));
     EXPECT_EQ(sideToMove, &blackSide);
 
     // A "0" ends the seventh row's scan; the eighth pass starts right after it.
     const char* zero = "4k3/8/8/8/8/8/804K3 w - - 0 1";
-    EXPECT_EQ(readFenOutput(zero), wrongFen(zero));
+    EXPECT_EQ(readFenFaults(zero), 1);
     EXPECT_EQ(whiteSide.kingSquare, sq("e1"));
     EXPECT_EQ(sideToMove, &whiteSide);
 
@@ -170,7 +169,7 @@ TEST_F(FenTest, wrongDigitAndSideAreReportedAndReadingGoesOn) {
     sideToMove = &blackSide;
     opponent = &whiteSide;
     whiteSide.playerType = PLAYER_ENGINE;
-    EXPECT_EQ(readFenOutput(side), wrongFen(side));
+    EXPECT_EQ(readFenFaults(side), 1);
     EXPECT_EQ(sideToMove, &blackSide);
     EXPECT_EQ(whiteSide.playerType, PLAYER_ENGINE);
     sideToMove = &whiteSide;
@@ -178,7 +177,7 @@ TEST_F(FenTest, wrongDigitAndSideAreReportedAndReadingGoesOn) {
 }
 
 TEST_F(FenTest, emptyTextGivesAnEmptyBoard) {
-    EXPECT_EQ(readFenOutput(""), wrongFen(""));
+    EXPECT_EQ(readFenFaults(""), 1);
     EXPECT_EQ(occupied, 0u);
     EXPECT_EQ(epSquare[1], NO_SQUARE);
     EXPECT_EQ(ply, 1);

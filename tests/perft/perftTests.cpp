@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/position.h"
 #include "board/fen.h"
@@ -188,28 +189,56 @@ constexpr PerftCase SLOW_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(SlowPerft, PerftTest, ::testing::ValuesIn(SLOW_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST(PerftDivide, linePerRootMoveThenTotal) {
+// The root moves perftDivide reports, in order, with their counts.
+struct RootCount {
+    std::string move;
+    std::uint64_t leaves;
+};
+
+std::vector<RootCount> divide(int depth, std::uint64_t& total) {
+    std::vector<RootCount> counts;
+    total = movegen::perftDivide(
+        depth,
+        [](void* context, const char* moveText, std::uint64_t leaves) {
+            static_cast<std::vector<RootCount>*>(context)->push_back({moveText, leaves});
+        },
+        &counts);
+    return counts;
+}
+
+TEST(PerftDivide, countPerRootMoveThenTotal) {
     setUpFen("r3k3/1P6/8/8/8/8/8/4K2R w K - 0 1");
-    ::testing::internal::CaptureStdout();
-    const std::uint64_t total = movegen::perftDivide(2);
-    const std::string out = ::testing::internal::GetCapturedStdout();
+    std::uint64_t total = 0;
+    const std::vector<RootCount> counts = divide(2, total);
     EXPECT_EQ(total, movegen::perft(2));
+    ASSERT_EQ(counts.size(), 23u);  // 23 legal root moves
     // Promotions by advance come first, in queen, rook, bishop, knight order.
-    EXPECT_EQ(out.rfind("b7b8q: ", 0), 0u) << out;
-    EXPECT_NE(out.find("\nb7b8r: "), std::string::npos);
-    EXPECT_NE(out.find("\nb7a8n: "), std::string::npos);
-    EXPECT_NE(out.find("\ne1g1: "), std::string::npos);
-    const std::string last = "Nodes searched: " + std::to_string(total) + "\n";
-    ASSERT_GE(out.size(), last.size());
-    EXPECT_EQ(out.substr(out.size() - last.size()), last);
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 24);  // 23 root moves and the total
+    EXPECT_EQ(counts[0].move, "b7b8q");
+    EXPECT_EQ(counts[1].move, "b7b8r");
+    std::uint64_t sum = 0;
+    for (const RootCount& c : counts) {
+        sum += c.leaves;
+        EXPECT_GT(c.leaves, 0u) << c.move;  // Black has a reply to every move here
+    }
+    EXPECT_EQ(sum, total);
+    auto has = [&counts](const char* move) {
+        return std::any_of(counts.begin(), counts.end(), [move](const RootCount& c) { return c.move == move; });
+    };
+    EXPECT_TRUE(has("b7a8n"));
+    EXPECT_TRUE(has("e1g1"));
+    EXPECT_FALSE(has("e1c1"));  // no rook on a1
+
+    // At depth 1 every legal root move counts one leaf.
+    const std::vector<RootCount> shallow = divide(1, total);
+    EXPECT_EQ(total, 23u);
+    for (const RootCount& c : shallow) EXPECT_EQ(c.leaves, 1u) << c.move;
 }
 
 TEST(PerftDivide, positionWithoutKingCountsNothing) {
     setUpFen("8/8/8/8/8/8/8/R3K3 w - - 0 1");
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(movegen::perftDivide(3), 0u);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Nodes searched: 0\n");
+    std::uint64_t total = 1;
+    EXPECT_TRUE(divide(3, total).empty());
+    EXPECT_EQ(total, 0u);
     EXPECT_EQ(movegen::perft(2), 0u);
 }
 

@@ -451,8 +451,24 @@ TEST_F(LoopTest, perftTakesDepthOneToTwenty) {
     EXPECT_EQ(runCaptured("perft 0\nperft 21\nperft"), "error: perft needs a depth from 1 to 20.\n"
                                                             "error: perft needs a depth from 1 to 20.\n"
                                                             "error: perft needs a depth from 1 to 20.\n");
+    // One line per root move in generation order, then the total, and nothing else.
     std::string out = runCaptured("perft 2");
-    EXPECT_NE(out.find("\nNodes searched: 400\n"), std::string::npos) << out;
+    EXPECT_TRUE(std::regex_match(out, std::regex("([a-h][1-8][a-h][1-8]: 20\n){20}Nodes searched: 400\n"))) << out;
+    out = runCaptured("fen 7k/1P6/8/8/8/8/8/K7 w - - 0 1\nperft 1");
+    EXPECT_TRUE(std::regex_match(out, std::regex("b7b8q: 1\nb7b8r: 1\nb7b8b: 1\nb7b8n: 1\n(a1[ab][12]: 1\n){3}"
+                                                 "Nodes searched: 7\n")))
+        << out;
+}
+
+// The reader reads on past a wrong digit or side letter; each is one line with the whole text.
+TEST_F(LoopTest, wrongFenIsReportedOncePerFault) {
+    EXPECT_EQ(runCaptured("fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1"), "");
+    EXPECT_EQ(runCaptured("fen 4k3/8/8/8/8/8/8/4K3 x - - 0 1"), "error: wrong FEN in 4k3/8/8/8/8/8/8/4K3 x - - 0 1\n");
+    EXPECT_EQ(runCaptured("fen 4k3/8/8/8/8/8/8/4K29 w - - 0 1"),
+              "error: wrong FEN in 4k3/8/8/8/8/8/8/4K29 w - - 0 1\n"
+              "error: wrong FEN in 4k3/8/8/8/8/8/8/4K29 w - - 0 1\n");
+    EXPECT_EQ(runCaptured("fen"), "error: wrong FEN in \n");
+    EXPECT_EQ(settings.forceMode, 1);
 }
 
 TEST_F(LoopTest, fullGameRecordRefusesFurtherMoves) {

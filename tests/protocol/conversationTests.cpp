@@ -9,6 +9,7 @@
 // the engine is ended as the case says and its exit status is checked.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -711,6 +712,38 @@ TEST(ThinkingLineTest, showsCentiseconds) {
     EXPECT_GT(fineTimes, 0) << engine.transcript();
     engine.send("quit");
     EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
+}
+
+// "tamarind bench 1": one line per position as its search ends, then the totals, and
+// nothing else (no banner).
+TEST(BenchCommandTest, printsACountPerPositionThenTheTotals) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.copyAttackFiles();
+    EngineProcess engine(TAMARIND_BINARY, dir.path(), {"bench", "1"});
+    ASSERT_TRUE(engine.running()) << "cannot start " << TAMARIND_BINARY;
+    std::string forbiddenLine;
+    ASSERT_TRUE(engine.expect(std::regex("Total time \\(ms\\): [0-9]+"), 6 * WAIT_SECONDS, {}, forbiddenLine))
+        << engine.transcript();
+    EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
+
+    std::istringstream lines(engine.transcript());
+    std::string line;
+    std::vector<std::string> received;
+    while (std::getline(lines, line)) received.push_back(line);
+    ASSERT_GE(received.size(), 4u) << engine.transcript();
+    const std::size_t positions = received.size() - 3;
+    std::uint64_t sum = 0;
+    std::smatch match;
+    for (std::size_t i = 0; i < positions; ++i) {
+        const std::regex count("< " + std::to_string(i + 1) + "/" + std::to_string(positions) + ": ([0-9]+)");
+        ASSERT_TRUE(std::regex_match(received[i], match, count)) << engine.transcript();
+        sum += std::stoull(match[1]);
+    }
+    EXPECT_EQ(received[positions], "< Nodes searched: " + std::to_string(sum));
+    EXPECT_TRUE(std::regex_match(received[positions + 1], std::regex("< Nodes/second: [0-9]+"))) << received[positions + 1];
+    EXPECT_TRUE(std::regex_match(received[positions + 2], std::regex("< Total time \\(ms\\): [1-9][0-9]*")))
+        << received[positions + 2];
 }
 
 }  // namespace
