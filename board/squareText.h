@@ -1,5 +1,6 @@
 // Squares named in text ("e4"): a file letter a..h and a rank 1..8. The one reading
-// of square names for the FEN reader, the book's lines and the protocol's parsers.
+// of square names for the FEN reader, the book's lines and the protocol's parsers, and
+// the one coordinate text of a move that perft and both protocols write.
 #pragma once
 
 #include "board/bitboard.h"
@@ -16,6 +17,24 @@ constexpr Square squareAt(char file, int rank) {
 // The square named by the first two characters of text; NO_SQUARE when they name none.
 constexpr Square squareFromText(const char* text) {
     return text[0] == '\0' ? NO_SQUARE : squareAt(text[0], text[1] - '0');
+}
+
+// Room for a move's coordinates: "e7e8q" and the terminating zero.
+constexpr int COORDINATE_TEXT_SIZE = 6;
+
+// A move as lower-case coordinates without blanks: "e2e4", castling as the king's
+// move "e1g1", a promotion with its piece letter "e7e8q".
+constexpr void writeCoordinates(Move move, char (&out)[COORDINATE_TEXT_SIZE]) {
+    constexpr char PROMOTION_LETTERS[] = "  nbrq";
+    const Square from = moveFrom(move);
+    const Square to = moveTo(move);
+    out[0] = static_cast<char>('a' + fileOf(from));
+    out[1] = static_cast<char>('8' - rowOf(from));
+    out[2] = static_cast<char>('a' + fileOf(to));
+    out[3] = static_cast<char>('8' - rowOf(to));
+    const int promotion = movePromotion(move);
+    out[4] = promotion >= KNIGHT && promotion <= QUEEN ? PROMOTION_LETTERS[promotion] : '\0';
+    out[5] = '\0';
 }
 
 }  // namespace board

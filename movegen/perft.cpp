@@ -3,6 +3,7 @@
 #include "movegen/perft.h"
 
 #include "board/makeMove.h"
+#include "board/squareText.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/moveList.h"
@@ -12,8 +13,6 @@ namespace movegen {
 using namespace board;
 
 namespace {
-
-constexpr char PROMOTION_LETTER[7] = {' ', ' ', 'n', 'b', 'r', 'q', ' '};
 
 // One list per level of the tree; the game record above the current ply must also
 // have room for every level.
@@ -44,19 +43,6 @@ std::uint64_t countLeaves(int depth, int level) {
     return leaves;
 }
 
-// Lower-case coordinates without blanks, with the promotion letter: "e7e8q".
-void writeMoveText(Move move, char text[6]) {
-    const int from = moveFrom(move);
-    const int to = moveTo(move);
-    text[0] = static_cast<char>('a' + (from & 7));
-    text[1] = static_cast<char>('8' - (from >> 3));
-    text[2] = static_cast<char>('a' + (to & 7));
-    text[3] = static_cast<char>('8' - (to >> 3));
-    const int promotion = movePromotion(move);
-    text[4] = promotion >= KNIGHT && promotion <= QUEEN ? PROMOTION_LETTER[promotion] : '\0';
-    text[5] = '\0';
-}
-
 }  // namespace
 
 std::uint64_t perft(int depth) {
@@ -78,8 +64,8 @@ std::uint64_t perftDivide(int depth, PerftMoveCount report, void* context) {
             const std::uint64_t leaves = legal && depth > 1 ? countLeaves(depth - 1, 1) : 1;
             takeBackMove(move);
             if (!legal) continue;
-            char text[6];
-            writeMoveText(move, text);
+            char text[board::COORDINATE_TEXT_SIZE];
+            board::writeCoordinates(move, text);
             report(context, text, leaves);
             total += leaves;
         }

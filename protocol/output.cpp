@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/squareText.h"
 #include "game/session.h"
 #include "game/think.h"
 #include "protocol/commandReader.h"
@@ -32,11 +33,9 @@ char* appendSquare(char* out, board::Square s) {
 // A move in coordinates for a line of moves: "c1f4 ", "e1g1 ", "e7e8q ", each ending
 // in one blank as the long texts do.
 void moveToLineCoordinates(board::Move move, char* out) {
-    char* p = appendSquare(out, board::moveFrom(move));
-    p = appendSquare(p, board::moveTo(move));
-    if (board::movePromotion(move) != 0) *p++ = static_cast<char>(pieceLetter(board::movePromotion(move)) - 'A' + 'a');
-    *p++ = ' ';
-    *p = '\0';
+    char text[board::COORDINATE_TEXT_SIZE];
+    board::writeCoordinates(move, text);
+    std::snprintf(out, MOVE_TEXT_SIZE, "%s ", text);
 }
 
 // The texts of the line's moves, one after the other, into out (at least

@@ -402,20 +402,9 @@ void printUciCurrentMove() {
 }
 
 void moveToUci(Move move, char* out) {
-    static constexpr char PROMOTION_LETTERS[] = "  nbrq";
-    const board::Square from = board::moveFrom(move);
-    const board::Square to = board::moveTo(move);
-    out[0] = static_cast<char>('a' + board::fileOf(from));
-    out[1] = static_cast<char>('8' - board::rowOf(from));
-    out[2] = static_cast<char>('a' + board::fileOf(to));
-    out[3] = static_cast<char>('8' - board::rowOf(to));
-    const int promotion = board::movePromotion(move);
-    if (promotion >= board::KNIGHT && promotion <= board::QUEEN) {
-        out[4] = PROMOTION_LETTERS[promotion];
-        out[5] = '\0';
-    } else {
-        out[4] = '\0';
-    }
+    char text[board::COORDINATE_TEXT_SIZE];
+    board::writeCoordinates(move, text);
+    std::memcpy(out, text, sizeof text);
 }
 
 void setUpPositionLine(const char* line) {

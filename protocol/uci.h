@@ -7,10 +7,11 @@
 #include <cstdint>
 
 #include "board/bitboard.h"
+#include "board/squareText.h"
 
 namespace protocol {
 
-constexpr int UCI_MOVE_TEXT_SIZE = 6;  // "e7e8q" and the terminating zero
+constexpr int UCI_MOVE_TEXT_SIZE = board::COORDINATE_TEXT_SIZE;  // "e7e8q" and the terminating zero
 constexpr int NOT_GIVEN = -1;
 constexpr int MAX_SEARCH_MOVES = 256;
 
