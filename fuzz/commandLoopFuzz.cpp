@@ -13,9 +13,9 @@
 
 #include "harness.h"
 #include "movegen/perft.h"
-#include "protocol/commandLoop.h"
-#include "protocol/commandReader.h"
-#include "protocol/console.h"
+#include "protocol/xboard/commandLoop.h"
+#include "protocol/xboard/commandReader.h"
+#include "protocol/common/console.h"
 #include "search/timeControl.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "board/position.h"
 #include "harness.h"
-#include "protocol/commandLoop.h"
-#include "protocol/commandReader.h"
+#include "protocol/xboard/commandLoop.h"
+#include "protocol/xboard/commandReader.h"
 #include "search/timeControl.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "harness.h"
 #include "movegen/legalMoves.h"
 #include "movegen/san.h"
-#include "protocol/commandReader.h"
+#include "protocol/xboard/commandReader.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 #include "harness.h"
-#include "protocol/uci.h"
+#include "protocol/uci/uci.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "movegen/san.h"
 #include "platform/clock.h"
 #include "platform/input.h"
-#include "protocol/commandReader.h"
+#include "protocol/xboard/commandReader.h"
 #include "protocol/startup.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"

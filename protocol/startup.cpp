@@ -10,16 +10,16 @@
 #include "game/newGame.h"
 #include "game/think.h"
 #include "platform/process.h"
-#include "protocol/benchReport.h"
-#include "protocol/commandLoop.h"
-#include "protocol/commandReader.h"
-#include "protocol/console.h"
+#include "protocol/common/benchReport.h"
+#include "protocol/xboard/commandLoop.h"
+#include "protocol/xboard/commandReader.h"
+#include "protocol/common/console.h"
 #include "protocol/dataFolder.h"
 #include "protocol/epd.h"
-#include "protocol/settings.h"
-#include "protocol/output.h"
-#include "protocol/searchInput.h"
-#include "protocol/uci.h"
+#include "protocol/xboard/settings.h"
+#include "protocol/xboard/output.h"
+#include "protocol/xboard/searchInput.h"
+#include "protocol/uci/uci.h"
 #include "search/init.h"
 #include "search/searchHooks.h"
 
@@ -119,8 +119,6 @@ void installSearchHooks() {
     search::hooks.printThinking = printThinking;
     game::thinkHooks.repetitionFound = printRepetitionClaim;
 }
-
-void reportOutOfMemory() { std::fputs("not enough memory! reduce brain size.\n", stdout); }
 
 void exitOutOfMemory() {
     reportOutOfMemory();

@@ -32,8 +32,6 @@ void initialiseEngine(bool fixedSeed, std::uint32_t seedValue);
 // Fills search::hooks with protocol's input poll and thinking and result lines.
 void installSearchHooks();
 
-// "not enough memory! reduce brain size.": a table size the machine cannot give.
-void reportOutOfMemory();
 // Not even the smallest transposition table could be allocated at start-up: the
 // message and exit status 255, as the engine always did.
 [[noreturn]] void exitOutOfMemory();

@@ -10,6 +10,10 @@
 # fuzz files that drive a process from outside, which the engine never does: they start
 # the engine as a child over pipes or a pseudo-terminal, read its memory use, limit
 # their own resources or make a scratch folder. They are named below, one by one.
+#
+# Inside protocol/ the two protocols, xboard/ and uci/, never include each other nor
+# the program shell (the files directly in protocol/); what they share is in common/,
+# which includes neither of them nor the shell.
 set -u
 root="${1:-$(cd "$(dirname "$0")/../.." && pwd)}"
 layers=(platform board movegen eval search game protocol)
@@ -30,7 +34,7 @@ check() {  # check LAYER_INDEX FOLDER
   local index=$1 folder=$2 higher
   [ -d "$folder" ] || return 0
   for higher in "${layers[@]:$((index + 1))}"; do
-    if grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]+\"$higher/" "$folder"/*.h "$folder"/*.cpp 2>/dev/null; then
+    if grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]+\"$higher/" "$folder"; then
       echo "^ ${folder#"$root"/} (layer ${layers[$index]}) includes a header of the higher layer $higher"
       status=1
     fi
@@ -42,6 +46,20 @@ for i in "${!layers[@]}"; do
   check "$i" "$root/tests/${layers[$i]}"
 done
 check 2 "$root/tests/perft"
+
+checkRoom() {  # checkRoom ROOM FORBIDDEN_INCLUDE_PATTERN WHAT
+  local room=$1 pattern=$2 what=$3
+  [ -d "$root/protocol/$room" ] || { echo "protocol/$room is missing"; status=1; return; }
+  if grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]+\"protocol/($pattern)" \
+       "$root/protocol/$room"; then
+    echo "^ protocol/$room includes $what"
+    status=1
+  fi
+}
+shell='[^/"]+"'
+checkRoom xboard "uci/|$shell" "UCI or the program shell"
+checkRoom uci "xboard/|$shell" "xboard or the program shell"
+checkRoom common "xboard/|uci/|$shell" "a protocol or the program shell"
 
 isProcessDriver() {
   local file
@@ -60,5 +78,5 @@ while IFS= read -r hit; do
 done < <(grep -rniE --include='*.h' --include='*.cpp' --exclude-dir=build --exclude-dir=.git \
               "^[[:space:]]*#[[:space:]]*include[[:space:]]*<($systemHeaders)>" "$root")
 
-[ $status = 0 ] && echo "layer includes: every file includes only its own layer and those below, and only platform/ the system's headers"
+[ $status = 0 ] && echo "layer includes: every file includes only its own layer and those below, only platform/ the system's headers, and neither protocol the other"
 exit $status

@@ -1,4 +1,4 @@
-#include "protocol/evaluationReport.h"
+#include "protocol/common/evaluationReport.h"
 
 #include <cstdio>
 

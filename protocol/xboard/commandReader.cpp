@@ -1,7 +1,7 @@
 // Line reading, command classification and the argument parsers. Every parser reads
 // lineBuffer with the same small scanning steps that the command syntax is made of:
 // a word, a run of blanks and apostrophes, one character, one digit, an integer.
-#include "protocol/commandReader.h"
+#include "protocol/xboard/commandReader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,9 +10,9 @@
 
 #include "board/position.h"
 #include "board/squareText.h"
-#include "protocol/commandLoop.h"
-#include "protocol/console.h"
-#include "protocol/textScan.h"
+#include "protocol/xboard/commandLoop.h"
+#include "protocol/common/console.h"
+#include "protocol/common/textScan.h"
 #include "search/timeControl.h"
 
 namespace protocol {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "board/position.h"
-#include "protocol/commandLoop.h"
-#include "protocol/commandReader.h"
-#include "protocol/console.h"
+#include "protocol/xboard/commandLoop.h"
+#include "protocol/xboard/commandReader.h"
+#include "protocol/common/console.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The UCI conversation: its own line reader (position lines outgrow the command
 // reader's), the handshake and options, position set-up, "go" with the lines that
 // arrive while it searches, and the info and bestmove lines.
-#include "protocol/uci.h"
+#include "protocol/uci/uci.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,12 +22,12 @@
 #include "movegen/moveList.h"
 #include "movegen/perft.h"
 #include "platform/clock.h"
-#include "protocol/benchReport.h"
-#include "protocol/consoleCommands.h"
-#include "protocol/console.h"
-#include "protocol/evaluationReport.h"
-#include "protocol/perftReport.h"
-#include "protocol/textScan.h"
+#include "protocol/common/benchReport.h"
+#include "protocol/common/boardDiagram.h"
+#include "protocol/common/console.h"
+#include "protocol/common/evaluationReport.h"
+#include "protocol/common/perftReport.h"
+#include "protocol/common/textScan.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/searchHooks.h"

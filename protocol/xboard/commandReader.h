@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "board/bitboard.h"
-#include "protocol/textScan.h"
+#include "protocol/common/textScan.h"
 
 namespace protocol {
 

@@ -1,4 +1,4 @@
-#include "protocol/textScan.h"
+#include "protocol/common/textScan.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-// The command loop and everything its commands do: moves of both sides, take-back,
+// The xboard command loop and everything its commands do: moves of both sides, take-back,
 // edit mode, the settings commands, and the few commands for engine authors. Each
 // command is a row of the table below, which names its handler.
-#include "protocol/commandLoop.h"
+#include "protocol/xboard/commandLoop.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,16 +24,16 @@
 #include "movegen/moveList.h"
 #include "movegen/perft.h"
 #include "movegen/san.h"
-#include "protocol/commandReader.h"
-#include "protocol/console.h"
-#include "protocol/consoleCommands.h"
-#include "protocol/evaluationReport.h"
-#include "protocol/output.h"
-#include "protocol/perftReport.h"
-#include "protocol/searchInput.h"
-#include "protocol/settings.h"
-#include "protocol/startup.h"
-#include "protocol/xboardAnalysis.h"
+#include "protocol/xboard/commandReader.h"
+#include "protocol/common/console.h"
+#include "protocol/xboard/help.h"
+#include "protocol/common/evaluationReport.h"
+#include "protocol/xboard/output.h"
+#include "protocol/common/perftReport.h"
+#include "protocol/xboard/searchInput.h"
+#include "protocol/xboard/settings.h"
+#include "protocol/common/boardDiagram.h"
+#include "protocol/xboard/analysis.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/searchState.h"

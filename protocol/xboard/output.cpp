@@ -1,5 +1,5 @@
 // Move texts, protocol replies, thinking and result lines.
-#include "protocol/output.h"
+#include "protocol/xboard/output.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include "board/squareText.h"
 #include "game/session.h"
 #include "game/think.h"
-#include "protocol/commandReader.h"
-#include "protocol/settings.h"
+#include "protocol/xboard/commandReader.h"
+#include "protocol/xboard/settings.h"
 #include "search/searchHooks.h"
 #include "search/searchState.h"
 
@@ -133,6 +133,8 @@ bool refuseUnsearchable() {
     if (reason != nullptr) printRefusal(reason);
     return reason != nullptr;
 }
+
+void reportOutOfMemory() { std::fputs("not enough memory! reduce brain size.\n", stdout); }
 
 void printUnknownCommand() { std::printf("Error (unknown command): %s\n", lineBuffer); }
 

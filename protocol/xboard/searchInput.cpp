@@ -1,15 +1,15 @@
 // The search-time command runner of protocol 2 and the held pongs.
-#include "protocol/searchInput.h"
+#include "protocol/xboard/searchInput.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "game/session.h"
 #include "game/think.h"
-#include "protocol/commandLoop.h"
-#include "protocol/commandReader.h"
-#include "protocol/console.h"
-#include "protocol/settings.h"
+#include "protocol/xboard/commandLoop.h"
+#include "protocol/xboard/commandReader.h"
+#include "protocol/common/console.h"
+#include "protocol/xboard/settings.h"
 
 namespace protocol {
 

@@ -1,5 +1,5 @@
 // Standard input through one buffer of our own, and the state of standard output.
-#include "protocol/console.h"
+#include "protocol/common/console.h"
 
 #include <cstdio>
 #include <cstring>

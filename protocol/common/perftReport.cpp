@@ -1,5 +1,5 @@
 // The "perft" command's report: movegen counts, this file prints.
-#include "protocol/perftReport.h"
+#include "protocol/common/perftReport.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The "option", "exclude" and "include" commands of protocol 2.
-#include "protocol/xboardAnalysis.h"
+#include "protocol/xboard/analysis.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -8,8 +8,8 @@
 
 #include "game/think.h"
 #include "movegen/legalMoves.h"
-#include "protocol/commandReader.h"
-#include "protocol/output.h"
+#include "protocol/xboard/commandReader.h"
+#include "protocol/xboard/output.h"
 #include "search/hashTable.h"
 #include "search/timeControl.h"
 

@@ -15,7 +15,7 @@
 #include "game/think.h"
 #include "movegen/moveList.h"
 #include "protocol/startup.h"
-#include "protocol/uci.h"
+#include "protocol/uci/uci.h"
 #include "search/hashTable.h"
 #include "search/searchHooks.h"
 #include "search/searchState.h"

@@ -1,6 +1,6 @@
 // The protocol's own settings and the start-up defaults of every setting a command
 // can change, wherever that setting lives.
-#include "protocol/settings.h"
+#include "protocol/xboard/settings.h"
 
 #include "game/session.h"
 

@@ -29,6 +29,8 @@ void printRefusal(const char* reason);
 // Positions the search cannot handle get that line, and true; the caller then does no
 // move work.
 bool refuseUnsearchable();
+// "not enough memory! reduce brain size.": a table size the machine cannot give.
+void reportOutOfMemory();
 // "Error (unknown command): " and the whole command line.
 void printUnknownCommand();
 // search::hooks.printThinking in the engine.

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "pipeHarness.h"
+#include "protocol/pipeHarness.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The bench's report: game runs the searches, this file prints.
-#include "protocol/benchReport.h"
+#include "protocol/common/benchReport.h"
 
 #include <cinttypes>
 #include <cstdint>

@@ -7,9 +7,9 @@
 
 #include "board/bitboard.h"
 #include "game/think.h"
-#include "protocol/commandReader.h"
-#include "protocol/output.h"
-#include "protocol/settings.h"
+#include "protocol/xboard/commandReader.h"
+#include "protocol/xboard/output.h"
+#include "protocol/xboard/settings.h"
 #include "search/searchHooks.h"
 
 namespace {
