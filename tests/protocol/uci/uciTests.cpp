@@ -442,6 +442,58 @@ TEST(UciMultiPvTest, oneLineAfterSeveralPrintsAsBefore) {
     EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
 }
 
+// The start-up file runs first; then the first line of standard input that is not
+// blank or a comment chooses the protocol. A start-up file that quits ends the
+// engine before any line is read.
+struct StartCase {
+    const char* name;
+    const char* startupFile;  // nullptr: none
+    const char* script;
+};
+
+const StartCase START_CASES[] = {
+    {"uciAfterBlankLinesAndAComment", nullptr, R"(
+> 
+> ; an interface's comment
+> uci
+< uciok
+> quit
+)"},
+    {"uciAfterTheStartupFile", "sd 3\nbogus\n", R"(
+< Error \(unknown command\): bogus
+> uci
+< uciok
+> position startpos
+> go depth 1
+< bestmove .*
+> quit
+)"},
+    {"xboardAfterTheStartupFile", "bogus\n", R"(
+< Error \(unknown command\): bogus
+> protover 2
+< feature done=1
+> uci
+< Error \(unknown command\): uci
+> quit
+)"},
+    {"startupFileQuits", "quit\n", ""},  // exits with its input still open
+};
+
+class UciStartTest : public ::testing::TestWithParam<StartCase> {};
+TEST_P(UciStartTest, theFirstCommandChoosesTheProtocol) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.copyAttackFiles();
+    if (GetParam().startupFile != nullptr) dir.write("Tamarind.rc", GetParam().startupFile);
+    EngineProcess engine(TAMARIND_BINARY, dir.path());
+    ASSERT_TRUE(engine.running()) << "cannot start " << TAMARIND_BINARY;
+    std::string failure;
+    ASSERT_TRUE(followScript(engine, GetParam().script, failure)) << failure << "\n" << engine.transcript();
+    EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
+}
+INSTANTIATE_TEST_SUITE_P(Engine, UciStartTest, ::testing::ValuesIn(START_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 class UciEndingTest : public ::testing::TestWithParam<EndingCase> {};
 TEST_P(UciEndingTest, exitsCleanly) {
     TempDir dir;
