@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "board/position.h"
+#include "game/session.h"
 #include "harness.h"
 #include "protocol/xboard/commandLoop.h"
 #include "protocol/xboard/commandReader.h"
@@ -28,7 +29,7 @@ void readLine(const char* text) {
     if (isClockCommand(code)) {
         protocol::executeCommand(code);
     } else {
-        protocol::countMoveForClock();
+        game::countMoveForClock();
         search::chargeClock(static_cast<std::int64_t>(std::strlen(text)) * 10);
         board::swapSides();
     }
