@@ -57,6 +57,10 @@ constexpr int movePiece(Move m) { return static_cast<int>((m >> 12) & 15); }
 constexpr int moveCaptured(Move m) { return static_cast<int>((m >> 8) & 15); }
 constexpr int movePromotion(Move m) { return static_cast<int>((m >> 4) & 15); }
 constexpr int moveType(Move m) { return static_cast<int>(m & 15); }
+// The same move as a move text names it: the squares and the promotion piece.
+constexpr bool sameMoveText(Move a, Move b) {
+    return moveFrom(a) == moveFrom(b) && moveTo(a) == moveTo(b) && movePromotion(a) == movePromotion(b);
+}
 
 constexpr int fileOf(Square s) { return s & 7; }
 constexpr int rowOf(Square s) { return s >> 3; }

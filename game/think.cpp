@@ -72,17 +72,26 @@ void playBookMove(Move m) {
     search::currentPv.moves[1] = NO_MOVE;
 }
 
-// Root preparation, then the iterative deepening that fills currentPv.
-void searchRoot() {
+// Root preparation: the material count, the evaluation's tables, the root order.
+void prepareRoot() {
     search::info.materialCount = countMaterial();
     eval::prepareEvaluation();
     search::orderRootMoves();
-    search::allocateTime();
+}
 
+// The iterative deepening that fills currentPv, from fresh counters.
+void runIterations() {
     search::info.pollInterval = 600;
     search::info.nodeCount = 1;
     search::info.abortSearch = 0;
     search::iterativeDeepening();
+}
+
+// Root preparation, the time budget, then the iterations.
+void searchRoot() {
+    prepareRoot();
+    search::allocateTime();
+    runIterations();
 }
 
 // After the search: the ponder credit and the clock charge.
@@ -98,14 +107,9 @@ void finishCycle(std::int64_t elapsedMs) {
     search::chargeClock(elapsedMs);
 }
 
-bool sameMoveText(Move a, Move b) {
-    return board::moveFrom(a) == board::moveFrom(b) && board::moveTo(a) == board::moveTo(b) &&
-           board::movePromotion(a) == board::movePromotion(b);
-}
-
 bool filterKeeps(Move m) {
     bool listed = false;
-    for (int i = 0; i < rootMoveFilter.count && !listed; ++i) listed = sameMoveText(m, rootMoveFilter.moves[i]);
+    for (int i = 0; i < rootMoveFilter.count && !listed; ++i) listed = board::sameMoveText(m, rootMoveFilter.moves[i]);
     return listed == rootMoveFilter.onlyListed;
 }
 
@@ -280,13 +284,9 @@ board::Move quietSearchMove(std::int64_t limitMs) {
     movegen::legalRootMoves(1);
     Move m = NO_MOVE;
     if (movegen::plyMoveCount[1] != 0) {
-        search::info.materialCount = countMaterial();
-        eval::prepareEvaluation();
-        search::orderRootMoves();
-        search::info.pollInterval = 600;
-        search::info.nodeCount = 1;
-        search::info.abortSearch = 0;
-        search::iterativeDeepening();
+        // The budget is the limit given, not an allocation from the clocks.
+        prepareRoot();
+        runIterations();
         m = search::currentPv.moves[0];
     }
     restoreSearchState();

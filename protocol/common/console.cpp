@@ -126,9 +126,7 @@ int peekInputChar() {
 
 bool inputLineWaiting() {
     if (inputEnded) return true;
-    if (inputStart < inputEnd &&
-        std::memchr(inputBuffer + inputStart, '\n', static_cast<std::size_t>(inputEnd - inputStart)) != nullptr)
-        return true;
+    if (bufferHoldsLine()) return true;
     if (inputInMemory) return inputStart < inputEnd || memoryInputLeft > 0;
     // A failing check is taken as input, so that a search never runs on blind.
     return platform::checkStandardInput() != platform::InputCheck::NOTHING;

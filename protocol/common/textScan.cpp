@@ -13,6 +13,12 @@ int digitValue(int c) {
     return 99;
 }
 
+// Moves p past a leading '+' or '-'; true for '-'.
+bool skipSign(const char*& p) {
+    if (*p != '+' && *p != '-') return false;
+    return *p++ == '-';
+}
+
 }  // namespace
 
 bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -37,11 +43,7 @@ bool nextWord(const char*& p, char (&word)[WORD_LENGTH + 1]) {
 bool scanInteger(const char* text, std::int32_t& value, const char** end) {
     const char* p = text;
     skipBlanks(p);
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
+    const bool negative = skipSign(p);
     int base = 10;
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digitValue(static_cast<unsigned char>(p[2])) < 16) {
         base = 16;
@@ -69,11 +71,7 @@ bool scanInteger(const char* text, std::int32_t& value, const char** end) {
 bool scanDecimal(const char* text, std::int64_t unitMs, std::int64_t& ms, const char** end) {
     const char* p = text;
     skipBlanks(p);
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
+    const bool negative = skipSign(p);
     if (!isDigit(static_cast<unsigned char>(*p)) && !(*p == '.' && isDigit(static_cast<unsigned char>(p[1])))) return false;
     // Whole units stop growing at a bound whose product with any unit stays inside 64 bits.
     constexpr std::int64_t WHOLE_CAP = 1000000000000;

@@ -10,12 +10,12 @@
 
 #include "board/makeMove.h"
 #include "board/position.h"
+#include "board/squareText.h"
 #include "eval/evaluate.h"
 #include "game/bench.h"
 #include "game/newGame.h"
 #include "game/session.h"
 #include "game/standardFen.h"
-#include "board/squareText.h"
 #include "game/think.h"
 #include "movegen/attacks.h"
 #include "movegen/legalMoves.h"
@@ -155,11 +155,6 @@ Move parseUciMove(const char* text) {
         }
     }
     return board::makeMoveWord(from, to, 0, 0, promotion, 0);
-}
-
-bool sameMoveText(Move a, Move b) {
-    return board::moveFrom(a) == board::moveFrom(b) && board::moveTo(a) == board::moveTo(b) &&
-           board::movePromotion(a) == board::movePromotion(b);
 }
 
 // Mate scores in moves (negative when the side to move is mated), else centipawns.
@@ -364,7 +359,7 @@ int playedPrefixLength(const char* p) {
     for (int i = 0; i < applied.moveCount; ++i) {
         if (!nextWord(p, word)) return -1;
         const Move m = parseUciMove(word);
-        if (m == NO_MOVE || !sameMoveText(m, applied.moves[i])) return -1;
+        if (m == NO_MOVE || !board::sameMoveText(m, applied.moves[i])) return -1;
     }
     return applied.moveCount;
 }

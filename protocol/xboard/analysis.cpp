@@ -29,11 +29,6 @@ struct Exclusions {
 
 Exclusions exclusions;
 
-bool sameMoveText(Move a, Move b) {
-    return board::moveFrom(a) == board::moveFrom(b) && board::moveTo(a) == board::moveTo(b) &&
-           board::movePromotion(a) == board::movePromotion(b);
-}
-
 // A list made for another position starts empty.
 void forgetOtherPosition() {
     const std::uint64_t key = search::positionKey();
@@ -44,14 +39,14 @@ void forgetOtherPosition() {
 
 void addMove(Move m) {
     for (int i = 0; i < exclusions.count; ++i)
-        if (sameMoveText(exclusions.moves[i], m)) return;
+        if (board::sameMoveText(exclusions.moves[i], m)) return;
     if (exclusions.count < static_cast<int>(sizeof exclusions.moves / sizeof exclusions.moves[0]))
         exclusions.moves[exclusions.count++] = m;
 }
 
 void removeMove(Move m) {
     for (int i = 0; i < exclusions.count; ++i) {
-        if (!sameMoveText(exclusions.moves[i], m)) continue;
+        if (!board::sameMoveText(exclusions.moves[i], m)) continue;
         exclusions.moves[i] = exclusions.moves[--exclusions.count];
         return;
     }

@@ -3,42 +3,37 @@
 // command is a row of the table below, which names its handler.
 #include "protocol/xboard/commandLoop.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
-#include "board/fen.h"
 #include "board/makeMove.h"
 #include "board/placement.h"
 #include "board/position.h"
 #include "eval/evaluate.h"
-#include "eval/prepare.h"
 #include "game/book.h"
 #include "game/newGame.h"
 #include "game/session.h"
+#include "game/standardFen.h"
 #include "game/think.h"
-#include "movegen/attacks.h"
 #include "movegen/legalMoves.h"
 #include "movegen/moveList.h"
 #include "movegen/perft.h"
 #include "movegen/san.h"
-#include "protocol/xboard/commandReader.h"
+#include "protocol/common/boardDiagram.h"
 #include "protocol/common/console.h"
-#include "protocol/xboard/help.h"
 #include "protocol/common/evaluationReport.h"
-#include "protocol/xboard/output.h"
 #include "protocol/common/perftReport.h"
+#include "protocol/xboard/analysis.h"
+#include "protocol/xboard/commandReader.h"
+#include "protocol/xboard/help.h"
+#include "protocol/xboard/output.h"
 #include "protocol/xboard/searchInput.h"
 #include "protocol/xboard/settings.h"
-#include "protocol/common/boardDiagram.h"
-#include "protocol/xboard/analysis.h"
 #include "search/hashTable.h"
-#include "search/ordering.h"
 #include "search/searchState.h"
 #include "search/timeControl.h"
-#include "game/standardFen.h"
 
 namespace protocol {
 
@@ -122,8 +117,7 @@ Move think(int ponderSearch) {
                 std::printf("\nnodes searched = %llu, speed = %llunps\n", nodes,
                             nodes * 1000ULL / static_cast<unsigned long long>(result.elapsedMs));
             }
-            printResultLine(search::currentPv.score, search::currentPv.moves);
-            break;
+            [[fallthrough]];
         case game::ThinkEnd::BOOK: printResultLine(search::currentPv.score, search::currentPv.moves); break;
     }
     return result.move;

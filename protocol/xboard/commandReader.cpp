@@ -10,9 +10,9 @@
 
 #include "board/position.h"
 #include "board/squareText.h"
-#include "protocol/xboard/commandLoop.h"
 #include "protocol/common/console.h"
 #include "protocol/common/textScan.h"
+#include "protocol/xboard/commandLoop.h"
 #include "search/timeControl.h"
 
 namespace protocol {

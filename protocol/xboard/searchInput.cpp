@@ -6,9 +6,9 @@
 
 #include "game/session.h"
 #include "game/think.h"
+#include "protocol/common/console.h"
 #include "protocol/xboard/commandLoop.h"
 #include "protocol/xboard/commandReader.h"
-#include "protocol/common/console.h"
 #include "protocol/xboard/settings.h"
 
 namespace protocol {
