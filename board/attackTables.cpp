@@ -35,6 +35,7 @@ std::uint64_t whiteSquareKeys[7][64], blackSquareKeys[7][64];
 int whitePieceSquareTables[7][64], blackPieceSquareTables[7][64];
 
 const char* attackFileDirectory = "";
+const std::uint64_t (*builtInAttackTables)[ATTACK_TABLE_RECORDS] = nullptr;
 
 namespace {
 
@@ -225,7 +226,12 @@ AttackFileLoad buildTables(const char** badFile) {
                                                 {ATTACK_FILE_NAMES[3], antiDiagAttacks}};
     // A table with holes would let the engine play on with wrong moves: any file
     // that is not exactly right ends the build here.
-    for (const FileTable& f : files) {
+    for (int i = 0; i < ATTACK_FILE_COUNT; ++i) {
+        const FileTable& f = files[i];
+        if (builtInAttackTables != nullptr) {
+            std::memcpy(f.table, builtInAttackTables[i], ATTACK_FILE_BYTES);
+            continue;
+        }
         const AttackFileLoad load = loadAttackFile(f.name, f.table);
         if (load == AttackFileLoad::loaded) continue;
         if (badFile != nullptr) *badFile = f.name;

@@ -48,6 +48,11 @@ constexpr int ATTACK_FILE_COUNT = 4;
 constexpr const char* ATTACK_FILE_NAMES[ATTACK_FILE_COUNT] = {"AFRH", "AFRV", "AFBRU", "AFBRD"};
 constexpr long ATTACK_FILE_BYTES = 8L * ATTACK_TABLE_RECORDS;
 
+// The four tables built into the executable, in file order (a build with
+// ENGINE_EMBED_TABLES sets this before main runs); nullptr in the usual build. When
+// set, buildTables copies them and reads no file.
+extern const std::uint64_t (*builtInAttackTables)[ATTACK_TABLE_RECORDS];
+
 enum class AttackFileLoad { loaded, tooShort, missing, tooLong };
 
 // The first of the four attack-table files that cannot be opened for reading in

@@ -87,7 +87,7 @@ void startProcess(bool fixedSeed, std::uint32_t seedValue) {
         board::seedRandomWith(seedValue);
     else
         board::seedRandom();
-    chooseAttackFileFolder();
+    if (board::builtInAttackTables == nullptr) chooseAttackFileFolder();
     const board::InitReport report = search::init();  // board, movegen, eval, search
     if (report.attackFileLoad != board::AttackFileLoad::loaded) exitAttackFileError(report);
     if (report.outOfMemory) exitOutOfMemory();
@@ -167,9 +167,13 @@ void printUsage(std::FILE* out) {
                  "                 report which are solved (%i ms each by default)\n"
                  "\n",
                  game::BENCH_DEFAULT_DEPTH, EPD_DEFAULT_MOVETIME_MS);
-    std::fputs("The attack-table files AFRH, AFRV, AFBRU and AFBRD are read from the first\n"
-               "folder that holds all four, tried in this order:\n", out);
-    printDataSearchOrder(out);
+    if (board::builtInAttackTables != nullptr) {
+        std::fputs("This engine carries its attack tables built in and reads no data files.\n", out);
+    } else {
+        std::fputs("The attack-table files AFRH, AFRV, AFBRU and AFBRD are read from the first\n"
+                   "folder that holds all four, tried in this order:\n", out);
+        printDataSearchOrder(out);
+    }
     std::fprintf(out,
                  "A file %s in the working directory is read as commands before standard input.\n",
                  STARTUP_FILE_NAME);

@@ -19,9 +19,12 @@ void printPositionCount(void*, int position, int positionCount, std::uint64_t no
 
 void printBench(int depth) {
     const game::BenchResult result = game::runBench(depth, printPositionCount, nullptr);
+    const std::uint64_t rate = result.nodes * 1000u / static_cast<std::uint64_t>(result.milliseconds);
     std::printf("Nodes searched: %" PRIu64 "\n", result.nodes);
-    std::printf("Nodes/second: %" PRIu64 "\n", result.nodes * 1000u / static_cast<std::uint64_t>(result.milliseconds));
+    std::printf("Nodes/second: %" PRIu64 "\n", rate);
     std::printf("Total time (ms): %" PRId64 "\n", result.milliseconds);
+    // The one-line form that testing farms read last.
+    std::printf("%" PRIu64 " nodes %" PRIu64 " nps\n", result.nodes, rate);
 }
 
 }  // namespace protocol

@@ -245,6 +245,8 @@ void printHandshake() {
     std::printf("option name Aggressiveness type spin default %d min %d max %d\n", eval::DEFAULT_AGGRESSIVENESS,
                 AGGRESSIVENESS_MIN, AGGRESSIVENESS_MAX);
     std::printf("option name MultiPV type spin default %d min 1 max %d\n", MULTI_PV_DEFAULT, search::MAX_PV_LINES);
+    // One search thread; match runners and testing farms set the option on every engine.
+    std::fputs("option name Threads type spin default 1 min 1 max 1\n", stdout);
     std::fputs("uciok\n", stdout);
 }
 
@@ -308,7 +310,10 @@ void setOption(const char* line) {
     } else if (equalsIgnoringCase(name, "Aggressiveness") && hasNumber) {
         eval::aggressiveness = number < AGGRESSIVENESS_MIN ? AGGRESSIVENESS_MIN
                                                            : (number > AGGRESSIVENESS_MAX ? AGGRESSIVENESS_MAX : number);
-    } else if (equalsIgnoringCase(name, "Hash") || equalsIgnoringCase(name, "Ponder") ||
+    } else if (equalsIgnoringCase(name, "Threads") && hasNumber && number == 1) {
+        // The one search thread there is.
+    } else if (equalsIgnoringCase(name, "Threads") || equalsIgnoringCase(name, "Hash") ||
+               equalsIgnoringCase(name, "Ponder") ||
                equalsIgnoringCase(name, "OwnBook") || equalsIgnoringCase(name, "Aggressiveness") ||
                equalsIgnoringCase(name, "MultiPV")) {
         std::snprintf(message, sizeof message, "bad value for option %s", name);

@@ -714,8 +714,8 @@ TEST(ThinkingLineTest, showsCentiseconds) {
     EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
 }
 
-// "tamarind bench 1": one line per position as its search ends, then the totals, and
-// nothing else (no banner).
+// "tamarind bench 1": one line per position as its search ends, then the totals, once
+// in three lines and once in one, and nothing else (no banner).
 TEST(BenchCommandTest, printsACountPerPositionThenTheTotals) {
     TempDir dir;
     ASSERT_FALSE(dir.path().empty());
@@ -731,8 +731,8 @@ TEST(BenchCommandTest, printsACountPerPositionThenTheTotals) {
     std::string line;
     std::vector<std::string> received;
     while (std::getline(lines, line)) received.push_back(line);
-    ASSERT_GE(received.size(), 4u) << engine.transcript();
-    const std::size_t positions = received.size() - 3;
+    ASSERT_GE(received.size(), 5u) << engine.transcript();
+    const std::size_t positions = received.size() - 4;
     std::uint64_t sum = 0;
     std::smatch match;
     for (std::size_t i = 0; i < positions; ++i) {
@@ -744,6 +744,26 @@ TEST(BenchCommandTest, printsACountPerPositionThenTheTotals) {
     EXPECT_TRUE(std::regex_match(received[positions + 1], std::regex("< Nodes/second: [0-9]+"))) << received[positions + 1];
     EXPECT_TRUE(std::regex_match(received[positions + 2], std::regex("< Total time \\(ms\\): [1-9][0-9]*")))
         << received[positions + 2];
+    EXPECT_TRUE(std::regex_match(received[positions + 3], std::regex("< " + std::to_string(sum) + " nodes [0-9]+ nps")))
+        << received[positions + 3];
+}
+
+// The engine with its attack tables built in runs as a lone executable copied into a
+// folder without data files.
+TEST(BuiltInTablesTest, aLoneExecutableNeedsNoDataFiles) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string lone = dir.path() + "/engine";
+    std::filesystem::copy_file(TAMARIND_BUILT_IN_BINARY, lone);
+    EngineProcess engine(lone, dir.path());
+    ASSERT_TRUE(engine.running()) << "cannot start " << lone;
+    engine.send("perft 5");
+    std::string forbiddenLine;
+    EXPECT_TRUE(engine.expect(std::regex("Nodes searched: 4865609"), 6 * WAIT_SECONDS, {std::regex("file error.*")},
+                              forbiddenLine))
+        << engine.transcript();
+    engine.send("quit");
+    EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ const UciCase CASES[] = {
 < option name OwnBook type check default true
 < option name Aggressiveness type spin default 128 min -100 max 128
 < option name MultiPV type spin default 1 min 1 max 64
+< option name Threads type spin default 1 min 1 max 1
 < uciok
 > debug on
 > debug off
@@ -116,6 +117,9 @@ const UciCase CASES[] = {
 > setoption name Clear Hash
 > setoption name OwnBook value false
 > setoption name Aggressiveness value 99999999999999999999
+> setoption name Threads value 1
+> setoption name Threads value 4
+~ info string bad value for option Threads
 > go perft 0
 ~ info string perft needs a depth from 1 to 20
 > go perft
