@@ -32,8 +32,8 @@ struct SearchRun {
 extern SearchRun searchRun;
 
 // The defaults a session starts from, for every setting a command can change below
-// the protocols: the think settings, the session settings, the depth and time
-// limits, both clocks' time control (5 minutes for 61 moves for White and 60 for
+// the protocols: the think settings, the session settings, every search limit
+// (depth, time, MultiPV), both clocks' time control (5 minutes for 61 moves for White and 60 for
 // Black, no increment) and the evaluation's aggressiveness.
 void storeSessionDefaults();
 

@@ -1,6 +1,8 @@
 // The POSIX side of the seam: Linux first, any POSIX system where Linux's extras are
 // missing.
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
@@ -122,5 +124,25 @@ bool environmentValue(const char* name, char* out, std::size_t size) {
 std::FILE* openFile(const char* path, const char* mode) { return std::fopen(path, mode); }
 
 bool fileReadable(const char* path) { return access(path, R_OK) == 0; }
+
+RegularFileOpen openRegularFile(const char* path, std::FILE*& file) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return RegularFileOpen::MISSING;
+    struct stat status{};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return RegularFileOpen::NOT_REGULAR;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* opened = fdopen(fd, "r");
+    if (opened == nullptr) {
+        close(fd);
+        return RegularFileOpen::MISSING;
+    }
+    file = opened;
+    return RegularFileOpen::OPENED;
+}
 
 }  // namespace platform

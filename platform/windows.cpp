@@ -251,6 +251,34 @@ std::FILE* openFile(const char* path, const char* mode) {
     return _wfopen(widePath, wideMode);
 }
 
+RegularFileOpen openRegularFile(const char* path, std::FILE*& file) {
+    static wchar_t widePath[WIDE_PATH_SIZE];
+    if (!toWide(path, widePath, WIDE_PATH_SIZE)) return RegularFileOpen::MISSING;
+    const DWORD attributes = GetFileAttributesW(widePath);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return RegularFileOpen::MISSING;
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) return RegularFileOpen::NOT_REGULAR;
+    HANDLE handle = CreateFileW(widePath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return RegularFileOpen::MISSING;
+    // A console, a pipe or a device (NUL, CON, what Wine maps /dev/zero to) is no file on disk.
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return RegularFileOpen::NOT_REGULAR;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_TEXT);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return RegularFileOpen::MISSING;
+    }
+    std::FILE* opened = _fdopen(fd, "r");
+    if (opened == nullptr) {
+        _close(fd);
+        return RegularFileOpen::MISSING;
+    }
+    file = opened;
+    return RegularFileOpen::OPENED;
+}
+
 bool fileReadable(const char* path) {
     std::FILE* file = openFile(path, "rb");
     if (file == nullptr) return false;
