@@ -48,13 +48,13 @@ void releaseZeroedMemory(void* block, std::uint64_t bytes) {
     if (block != nullptr) munmap(block, static_cast<std::size_t>(bytes));
 }
 
-// Only Linux promises zeros after MADV_DONTNEED on a private anonymous mapping.
-bool returnPagesAsZero([[maybe_unused]] void* block, [[maybe_unused]] std::uint64_t bytes) {
+// Only Linux promises zeros after MADV_DONTNEED on a private anonymous mapping, and
+// it never loses the block: the mapping stays, its pages come back on the next touch.
+PageReturn returnPagesAsZero([[maybe_unused]] void* block, [[maybe_unused]] std::uint64_t bytes) {
 #ifdef __linux__
-    return madvise(block, static_cast<std::size_t>(bytes), MADV_DONTNEED) == 0;
-#else
-    return false;
+    if (madvise(block, static_cast<std::size_t>(bytes), MADV_DONTNEED) == 0) return PageReturn::ZEROED;
 #endif
+    return PageReturn::UNCHANGED;
 }
 
 void setUpStandardInput() {

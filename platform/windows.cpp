@@ -114,17 +114,16 @@ void releaseZeroedMemory(void* block, std::uint64_t) {
 }
 
 // Decommitted pages go back to the system; committed again they read as zero.
-bool returnPagesAsZero(void* block, std::uint64_t bytes) {
+PageReturn returnPagesAsZero(void* block, std::uint64_t bytes) {
     const auto size = static_cast<SIZE_T>(bytes);
-    if (!VirtualFree(block, size, MEM_DECOMMIT)) return false;
+    if (!VirtualFree(block, size, MEM_DECOMMIT)) return PageReturn::UNCHANGED;
     // The address range stays reserved, so only the commit charge can be refused, and
-    // it was ours a moment ago: try a few times before giving up the process.
+    // it was ours a moment ago: try a few times before calling the block lost.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        if (VirtualAlloc(block, size, MEM_COMMIT, PAGE_READWRITE) != nullptr) return true;
+        if (VirtualAlloc(block, size, MEM_COMMIT, PAGE_READWRITE) != nullptr) return PageReturn::ZEROED;
         Sleep(10);
     }
-    std::fputs("not enough memory! reduce brain size.\n", stdout);
-    std::exit(-1);
+    return PageReturn::LOST;
 }
 
 void setUpStandardInput() {

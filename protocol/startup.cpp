@@ -124,6 +124,7 @@ void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
 void installSearchHooks() {
     search::hooks.inputIsWaiting = searchInputWaiting;
     search::hooks.printThinking = printThinking;
+    search::hooks.tableLost = exitOutOfMemory;
     game::thinkHooks.repetitionFound = printRepetitionClaim;
 }
 
