@@ -2,8 +2,8 @@
 // missing.
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 

@@ -271,8 +271,8 @@ void setHashMegabytes(int megabytes) {
 
 
 // A spin value outside its option's range takes the nearer end, and the interface
-// is told that it got something else than it asked for.
-// valueText is the value as it was sent (its first word is named).
+// is told that it got something else than it asked for, in the words it sent
+// (valueText, of which the first word is named).
 int spinValueInRange(const char* name, const char* valueText, std::int32_t value, int low, int high) {
     if (value >= low && value <= high) return value;
     const int taken = value < low ? low : high;
