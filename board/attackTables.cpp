@@ -169,6 +169,10 @@ namespace {
 
 constexpr int ATTACK_PATH_SIZE = 4096;
 
+// 64-bit FNV-1a, the sum ATTACK_FILE_SUMS holds.
+constexpr std::uint64_t FNV_OFFSET_BASIS = 0xcbf29ce484222325ULL;
+constexpr std::uint64_t FNV_PRIME = 0x100000001b3ULL;
+
 // The file's path in folder; false when it does not fit, so that a cut path never
 // names another file.
 bool attackFilePath(const char* folder, const char* name, char (&path)[ATTACK_PATH_SIZE]) {
@@ -190,7 +194,7 @@ const char* firstMissingAttackFile(const char* folder) {
     return nullptr;
 }
 
-AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256]) {
+AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256], std::uint64_t expectedSum) {
     char path[ATTACK_PATH_SIZE];
     if (!attackFilePath(attackFileDirectory, name, path)) return AttackFileLoad::missing;
     std::FILE* file = platform::openFile(path, "rb");
@@ -198,7 +202,9 @@ AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256]) {
     // Records are little-endian on disk whatever the host order.
     unsigned char bytes[8];
     int records = 0;
+    std::uint64_t sum = FNV_OFFSET_BASIS;
     while (records < ATTACK_TABLE_RECORDS && std::fread(bytes, 1, 8, file) == 8) {
+        for (const unsigned char byte : bytes) sum = (sum ^ byte) * FNV_PRIME;
         Bitboard value = 0;
         for (int i = 7; i >= 0; --i) value = (value << 8) | bytes[i];
         table[records / 256][records % 256] = value;
@@ -207,7 +213,8 @@ AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256]) {
     const bool moreBytes = records == ATTACK_TABLE_RECORDS && std::fgetc(file) != EOF;
     std::fclose(file);
     if (records < ATTACK_TABLE_RECORDS) return AttackFileLoad::tooShort;
-    return moreBytes ? AttackFileLoad::tooLong : AttackFileLoad::loaded;
+    if (moreBytes) return AttackFileLoad::tooLong;
+    return sum == expectedSum ? AttackFileLoad::loaded : AttackFileLoad::damaged;
 }
 
 AttackFileLoad buildTables(const char** badFile) {
@@ -219,11 +226,12 @@ AttackFileLoad buildTables(const char** badFile) {
     struct FileTable {
         const char* name;
         Bitboard (*table)[256];
+        std::uint64_t sum;
     };
-    const FileTable files[ATTACK_FILE_COUNT] = {{ATTACK_FILE_NAMES[0], rankAttacks},
-                                                {ATTACK_FILE_NAMES[1], fileAttacks},
-                                                {ATTACK_FILE_NAMES[2], diagAttacks},
-                                                {ATTACK_FILE_NAMES[3], antiDiagAttacks}};
+    const FileTable files[ATTACK_FILE_COUNT] = {{ATTACK_FILE_NAMES[0], rankAttacks, ATTACK_FILE_SUMS[0]},
+                                                {ATTACK_FILE_NAMES[1], fileAttacks, ATTACK_FILE_SUMS[1]},
+                                                {ATTACK_FILE_NAMES[2], diagAttacks, ATTACK_FILE_SUMS[2]},
+                                                {ATTACK_FILE_NAMES[3], antiDiagAttacks, ATTACK_FILE_SUMS[3]}};
     // A table with holes would let the engine play on with wrong moves: any file
     // that is not exactly right ends the build here.
     for (int i = 0; i < ATTACK_FILE_COUNT; ++i) {
@@ -232,7 +240,7 @@ AttackFileLoad buildTables(const char** badFile) {
             std::memcpy(f.table, builtInAttackTables[i], ATTACK_FILE_BYTES);
             continue;
         }
-        const AttackFileLoad load = loadAttackFile(f.name, f.table);
+        const AttackFileLoad load = loadAttackFile(f.name, f.table, f.sum);
         if (load == AttackFileLoad::loaded) continue;
         if (badFile != nullptr) *badFile = f.name;
         return load;

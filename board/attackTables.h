@@ -53,7 +53,13 @@ constexpr long ATTACK_FILE_BYTES = 8L * ATTACK_TABLE_RECORDS;
 // set, buildTables copies them and reads no file.
 extern const std::uint64_t (*builtInAttackTables)[ATTACK_TABLE_RECORDS];
 
-enum class AttackFileLoad { loaded, tooShort, missing, tooLong };
+// The 64-bit FNV-1a sum of each file's bytes as tools/makeAttackTables.cpp writes
+// them, in the order of ATTACK_FILE_NAMES. A file of the right size with another sum
+// is damaged: its attacks would be wrong everywhere.
+constexpr std::uint64_t ATTACK_FILE_SUMS[ATTACK_FILE_COUNT] = {0x8d340594f1d60525ULL, 0x8bfe087a8ca944f5ULL,
+                                                               0x41144c4c0d83886dULL, 0x2a21ed4cd407a44dULL};
+
+enum class AttackFileLoad { loaded, tooShort, missing, tooLong, damaged };
 
 // The first of the four attack-table files that cannot be opened for reading in
 // folder ("" is the working directory), nullptr when all four can. A folder too long
@@ -61,16 +67,17 @@ enum class AttackFileLoad { loaded, tooShort, missing, tooLong };
 const char* firstMissingAttackFile(const char* folder);
 
 // Side records at their start-up values, attack files loaded, every computed table
-// and the hash keys drawn. Stops at the first attack file that is missing, short or
-// over-long and returns how it failed, its name in badFile. Prints nothing.
+// and the hash keys drawn. Stops at the first attack file that is missing, short,
+// over-long or damaged and returns how it failed, its name in badFile. Prints nothing.
 AttackFileLoad buildTables(const char** badFile = nullptr);
 // Development and pawn-structure tables. (The start-up sets the evaluation's
 // aggressiveness to 128 right after this step.)
 void buildPawnTables();
 // Reads 16384 little-endian 64-bit records: loaded, tooShort (fewer records; those
-// read are kept), tooLong (bytes follow the last record: not a file we wrote) or
-// missing (cannot be opened). Prints nothing.
-AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256]);
+// read are kept), tooLong (bytes follow the last record: not a file we wrote),
+// damaged (the right size, but its sum is not expectedSum) or missing (cannot be
+// opened). Prints nothing.
+AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256], std::uint64_t expectedSum);
 
 inline Bitboard rookAttacksFrom(Square s) {
     return rankAttacks[s][rankLine[s >> 3]] | fileAttacks[s][fileLine[s & 7]];

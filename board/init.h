@@ -10,8 +10,8 @@
 namespace board {
 
 struct InitReport {
-    // Anything but loaded: the attack file named badAttackFile is missing, short or
-    // over-long, and start-up cannot go on.
+    // Anything but loaded: the attack file named badAttackFile is missing, short,
+    // over-long or damaged, and start-up cannot go on.
     AttackFileLoad attackFileLoad = AttackFileLoad::loaded;
     const char* badAttackFile = nullptr;
     bool outOfMemory = false;  // the transposition table could not be allocated

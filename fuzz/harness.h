@@ -20,8 +20,9 @@ namespace fuzz {
 // environment sets TAMARIND_FUZZ_OUTPUT=1. Safe to call again.
 void startEngine();
 
-// A new game with the start-up settings, no input polling and no clock, as the
-// start of every input.
+// A new game with the start-up settings (every option included, whatever an earlier
+// input set) and table size, no input polling and no clock, as the start of every
+// input.
 void startFreshGame();
 
 // Copies at most capacity - 1 bytes of data into text, ending it at the first NUL

@@ -27,9 +27,8 @@ constexpr int GAME_MARK_DEPTH = 127;  // game positions are marked deeper than a
 void storeSessionDefaults() {
     thinkSettings = {};
     sessionSettings = {};
-    search::limits.maxDepth = search::MAX_SEARCH_DEPTH;
-    search::limits.moveTimeMs = -1;
-    search::limits.suddenDeath = 0;
+    // The whole record, so that no limit (MultiPV included) outlives a reset.
+    search::limits = {};
     search::clockOf(board::whiteSide).controlMoves = 61;
     search::clockOf(board::blackSide).controlMoves = 60;
     for (board::SideState* side : {&board::whiteSide, &board::blackSide}) {

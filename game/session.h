@@ -32,9 +32,9 @@ struct SearchRun {
 extern SearchRun searchRun;
 
 // The defaults a session starts from, for every setting a command can change below
-// the protocols: the think settings, the session settings, the depth and time
-// limits, both clocks' time control (5 minutes for 61 moves for White and 60 for
-// Black, no increment) and the evaluation's aggressiveness.
+// the protocols: the think settings, the session settings, every search limit
+// (depth, time, MultiPV), both clocks' time control (5 minutes for 61 moves for
+// White and 60 for Black, no increment) and the evaluation's aggressiveness.
 void storeSessionDefaults();
 
 // The think cycle with the given search kind (search::limits.ponderSearch), with

@@ -11,9 +11,18 @@ namespace platform {
 void* reserveZeroedMemory(std::uint64_t bytes);
 // Gives a block of reserveZeroedMemory back; nullptr does nothing.
 void releaseZeroedMemory(void* block, std::uint64_t bytes);
+// What returnPagesAsZero did to a block.
+enum class PageReturn {
+    ZEROED,     // the block reads as zero again, without having been written
+    UNCHANGED,  // the system cannot promise zeros: the block is as it was, and the caller writes them
+    LOST,       // the pages went back but the system would not give them again: the block may
+                // only be released (a system that takes pages back in two steps, under a
+                // shortage of memory)
+};
+
 // Hands the pages of a whole block back so that it reads as zero again without being
-// written; false when the system cannot promise that, and the caller writes the
-// zeros itself. The block stays valid either way.
-bool returnPagesAsZero(void* block, std::uint64_t bytes);
+// written. Prints nothing and never ends the process: the caller decides what a lost
+// block means.
+PageReturn returnPagesAsZero(void* block, std::uint64_t bytes);
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 // The POSIX side of the seam: Linux first, any POSIX system where Linux's extras are
 // missing.
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -46,13 +48,13 @@ void releaseZeroedMemory(void* block, std::uint64_t bytes) {
     if (block != nullptr) munmap(block, static_cast<std::size_t>(bytes));
 }
 
-// Only Linux promises zeros after MADV_DONTNEED on a private anonymous mapping.
-bool returnPagesAsZero([[maybe_unused]] void* block, [[maybe_unused]] std::uint64_t bytes) {
+// Only Linux promises zeros after MADV_DONTNEED on a private anonymous mapping, and
+// it never loses the block: the mapping stays, its pages come back on the next touch.
+PageReturn returnPagesAsZero([[maybe_unused]] void* block, [[maybe_unused]] std::uint64_t bytes) {
 #ifdef __linux__
-    return madvise(block, static_cast<std::size_t>(bytes), MADV_DONTNEED) == 0;
-#else
-    return false;
+    if (madvise(block, static_cast<std::size_t>(bytes), MADV_DONTNEED) == 0) return PageReturn::ZEROED;
 #endif
+    return PageReturn::UNCHANGED;
 }
 
 void setUpStandardInput() {
@@ -122,5 +124,25 @@ bool environmentValue(const char* name, char* out, std::size_t size) {
 std::FILE* openFile(const char* path, const char* mode) { return std::fopen(path, mode); }
 
 bool fileReadable(const char* path) { return access(path, R_OK) == 0; }
+
+RegularFileOpen openRegularFile(const char* path, std::FILE*& file) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return RegularFileOpen::MISSING;
+    struct stat status{};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return RegularFileOpen::NOT_REGULAR;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* opened = fdopen(fd, "r");
+    if (opened == nullptr) {
+        close(fd);
+        return RegularFileOpen::MISSING;
+    }
+    file = opened;
+    return RegularFileOpen::OPENED;
+}
 
 }  // namespace platform

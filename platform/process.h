@@ -29,6 +29,17 @@ bool environmentValue(const char* name, char* out, std::size_t size);
 
 // std::fopen for a UTF-8 path.
 std::FILE* openFile(const char* path, const char* mode);
+
+// What openRegularFile found at a path.
+enum class RegularFileOpen {
+    OPENED,       // a regular file, open for reading
+    MISSING,      // nothing there, or nothing the engine may open
+    NOT_REGULAR,  // a folder, a device, a FIFO or a socket: not opened
+};
+// Opens a UTF-8 path for reading as text, but only when it names a regular file; file
+// is set only then. Never waits: a FIFO without a writer or a device such as
+// /dev/zero is refused before a byte is read, so a command file always ends.
+RegularFileOpen openRegularFile(const char* path, std::FILE*& file);
 // True when the file can be opened for reading.
 bool fileReadable(const char* path);
 

@@ -114,17 +114,16 @@ void releaseZeroedMemory(void* block, std::uint64_t) {
 }
 
 // Decommitted pages go back to the system; committed again they read as zero.
-bool returnPagesAsZero(void* block, std::uint64_t bytes) {
+PageReturn returnPagesAsZero(void* block, std::uint64_t bytes) {
     const auto size = static_cast<SIZE_T>(bytes);
-    if (!VirtualFree(block, size, MEM_DECOMMIT)) return false;
+    if (!VirtualFree(block, size, MEM_DECOMMIT)) return PageReturn::UNCHANGED;
     // The address range stays reserved, so only the commit charge can be refused, and
-    // it was ours a moment ago: try a few times before giving up the process.
+    // it was ours a moment ago: try a few times before calling the block lost.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        if (VirtualAlloc(block, size, MEM_COMMIT, PAGE_READWRITE) != nullptr) return true;
+        if (VirtualAlloc(block, size, MEM_COMMIT, PAGE_READWRITE) != nullptr) return PageReturn::ZEROED;
         Sleep(10);
     }
-    std::fputs("not enough memory! reduce brain size.\n", stdout);
-    std::exit(-1);
+    return PageReturn::LOST;
 }
 
 void setUpStandardInput() {
@@ -249,6 +248,34 @@ std::FILE* openFile(const char* path, const char* mode) {
     wchar_t wideMode[16];
     if (!toWide(path, widePath, WIDE_PATH_SIZE) || !toWide(mode, wideMode, 16)) return nullptr;
     return _wfopen(widePath, wideMode);
+}
+
+RegularFileOpen openRegularFile(const char* path, std::FILE*& file) {
+    static wchar_t widePath[WIDE_PATH_SIZE];
+    if (!toWide(path, widePath, WIDE_PATH_SIZE)) return RegularFileOpen::MISSING;
+    const DWORD attributes = GetFileAttributesW(widePath);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return RegularFileOpen::MISSING;
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) return RegularFileOpen::NOT_REGULAR;
+    HANDLE handle = CreateFileW(widePath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return RegularFileOpen::MISSING;
+    // A console, a pipe or a device (NUL, CON, what Wine maps /dev/zero to) is no file on disk.
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return RegularFileOpen::NOT_REGULAR;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_TEXT);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return RegularFileOpen::MISSING;
+    }
+    std::FILE* opened = _fdopen(fd, "r");
+    if (opened == nullptr) {
+        _close(fd);
+        return RegularFileOpen::MISSING;
+    }
+    file = opened;
+    return RegularFileOpen::OPENED;
 }
 
 bool fileReadable(const char* path) {

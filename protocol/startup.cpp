@@ -22,6 +22,7 @@
 #include "protocol/xboard/settings.h"
 #include "search/init.h"
 #include "search/searchHooks.h"
+#include "search/timeControl.h"
 
 namespace protocol {
 
@@ -49,6 +50,11 @@ DataFolders dataFolders;
         case board::AttackFileLoad::tooLong:
             std::printf("attack-table file %s%s%s is too long: it must hold %li bytes.\n", folder, separator,
                         report.badAttackFile, board::ATTACK_FILE_BYTES);
+            break;
+        case board::AttackFileLoad::damaged:
+            std::printf("attack-table file %s%s%s is damaged: its contents are not the tables the engine was built "
+                        "with.\n",
+                        folder, separator, report.badAttackFile);
             break;
         case board::AttackFileLoad::missing:
         case board::AttackFileLoad::loaded:
@@ -104,6 +110,7 @@ bool startSession() {
 
 void resetSession() {
     storeDefaultSettings();
+    resetLoopMemory();
     game::newGame();
 }
 
@@ -117,6 +124,7 @@ void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
 void installSearchHooks() {
     search::hooks.inputIsWaiting = searchInputWaiting;
     search::hooks.printThinking = printThinking;
+    search::hooks.tableLost = exitOutOfMemory;
     game::thinkHooks.repetitionFound = printRepetitionClaim;
 }
 
@@ -143,7 +151,7 @@ int runSession() {
 int runEngine() {
     initialiseEngine(false, 0);
     // Without a start-up file the commands come from standard input at once.
-    commandFile = std::fopen(STARTUP_FILE_NAME, "r");
+    openCommandFile(STARTUP_FILE_NAME, false);
     return runSession();
 }
 
@@ -181,10 +189,19 @@ void printUsage(std::FILE* out) {
 
 void printVersion() { std::printf("Tamarind %s\n", TAMARIND_VERSION); }
 
-int runBenchCommand(const char* depthText) {
-    initialiseEngine(true, board::FIXED_SEED);
+int runBenchCommand(int argumentCount, char** arguments) {
     std::int32_t depth = game::BENCH_DEFAULT_DEPTH;
-    if (depthText != nullptr) scanInteger(depthText, depth, nullptr);
+    if (argumentCount > 0) {
+        // A depth the bench did not take would print a signature nobody asked for.
+        const char* end = arguments[0];
+        const bool whole = scanInteger(arguments[0], depth, &end) && *end == '\0';
+        if (!whole || depth < 1 || depth > search::MAX_SEARCH_DEPTH || argumentCount > 1) {
+            std::fprintf(stderr, "tamarind: bench takes one depth from 1 to %d\n", search::MAX_SEARCH_DEPTH);
+            printUsage(stderr);
+            return 2;
+        }
+    }
+    initialiseEngine(true, board::FIXED_SEED);
     printBench(depth);
     return 0;
 }

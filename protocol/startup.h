@@ -22,8 +22,9 @@ void startProcess(bool fixedSeed, std::uint32_t seedValue);
 // cannot be built.
 bool startSession();
 
-// Every setting's default (storeDefaultSettings) and a new game: how a session
-// starts, and how a test or fuzz input starts afresh.
+// Every setting's default (storeDefaultSettings), the command loop's memory
+// forgotten and a new game: how a session starts, and how a test or fuzz input
+// starts afresh, whatever an earlier one set.
 void resetSession();
 
 // Both parts; without the book the program ends with status -1.
@@ -51,8 +52,10 @@ void printUsage(std::FILE* out);
 // "Tamarind VERSION" for --version.
 void printVersion();
 
-// "tamarind bench [depth]": start-up with a fixed seed, then the bench alone (no
-// command file, no command loop). depthText may be nullptr. Returns the exit status.
-int runBenchCommand(const char* depthText);
+// "tamarind bench [depth]" with the arguments after "bench": start-up with a fixed
+// seed, then the bench alone (no command file, no command loop). Anything but one
+// whole depth from 1 to search::MAX_SEARCH_DEPTH, or nothing, is a usage error
+// (status 2) before start-up. Returns the exit status.
+int runBenchCommand(int argumentCount, char** arguments);
 
 }  // namespace protocol

@@ -13,6 +13,7 @@
 #include "movegen/attacks.h"
 #include "movegen/validation.h"
 #include "platform/memory.h"
+#include "search/searchHooks.h"
 
 namespace search {
 
@@ -81,8 +82,8 @@ void releaseTables() {
 
 // Fresh zero pages in place of written ones, where the system promises zeros; else,
 // or if it is refused, the caller writes the zeros itself.
-bool releasePages() {
-    if (table.mappedBytes < CLEAR_BY_RELEASE_BYTES) return false;
+platform::PageReturn releasePages() {
+    if (table.mappedBytes < CLEAR_BY_RELEASE_BYTES) return platform::PageReturn::UNCHANGED;
     return platform::returnPagesAsZero(table.white, table.mappedBytes);
 }
 
@@ -194,7 +195,23 @@ void hashNewGeneration() {
 void hashClear() {
     assert(table.white != nullptr && table.black != nullptr);
     // Writing zeros over a 4 GiB table took half a minute and made every page resident.
-    if (!releasePages()) std::memset(static_cast<void*>(table.white), 0, static_cast<std::size_t>(table.mappedBytes));
+    switch (releasePages()) {
+        case platform::PageReturn::ZEROED: break;
+        case platform::PageReturn::UNCHANGED:
+            std::memset(static_cast<void*>(table.white), 0, static_cast<std::size_t>(table.mappedBytes));
+            break;
+        case platform::PageReturn::LOST: {
+            // An empty table of the same size, or the largest the machine still gives,
+            // takes the place of the lost one; without any the engine cannot go on.
+            const int brain = table.sizeLog - 9;
+            releaseTables();
+            if (!sizeHashTable(brain, HashSizeRequest::engineDefault)) {
+                hooks.tableLost();
+                std::abort();
+            }
+            break;
+        }
+    }
     restartEmpty();
 }
 

@@ -80,7 +80,9 @@ void hashNewGeneration();
 // Empties both tables and drops every saved record (they may name slots of a table
 // that no longer exists); call hashRemarkGamePositions afterwards in a game. A large
 // table's pages are handed back rather than written, so clearing takes no time at any
-// size and the pages the search does not write again stay unused.
+// size and the pages the search does not write again stay unused. Where the system
+// then refuses the pages again, a fresh table of that size or the largest smaller one
+// takes the table's place; with none, hooks.tableLost ends the program.
 void hashClear();
 // n = brain + 9 with brain clamped to 1..18: each table has 2^n entries.
 int hashSizeLogFor(int brain);

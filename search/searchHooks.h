@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "board/bitboard.h"
 
@@ -23,6 +24,9 @@ struct SearchHooks {
     // and whenever a root move (search::info.rootMove) is started.
     void (*searchPolled)() = [] {};
     void (*rootMoveStarted)() = [] {};
+    // The system took the table's pages back and no table at all could be had again:
+    // the engine cannot go on. Must not return (the program says so and ends).
+    void (*tableLost)() = [] { std::abort(); };
 };
 
 extern SearchHooks hooks;

@@ -272,6 +272,20 @@ void setHashMegabytes(int megabytes) {
 }
 
 
+// A spin value outside its option's range takes the nearer end, and the interface
+// is told that it got something else than it asked for, in the words it sent
+// (valueText, of which the first word is named).
+int spinValueInRange(const char* name, const char* valueText, std::int32_t value, int low, int high) {
+    if (value >= low && value <= high) return value;
+    const int taken = value < low ? low : high;
+    char asSent[WORD_LENGTH + 1] = "";
+    nextWord(valueText, asSent);
+    char message[WORD_LENGTH + 96];
+    std::snprintf(message, sizeof message, "%s %s is outside %d..%d, it is set to %d", name, asSent, low, high, taken);
+    infoString(message);
+    return taken;
+}
+
 // "setoption name NAME [value VALUE]": names may hold blanks ("Clear Hash").
 void setOption(const char* line) {
     const char* p = line;
@@ -298,7 +312,7 @@ void setOption(const char* line) {
     const bool isFalse = value != nullptr && equalsIgnoringCase(value, "false");
     char message[UCI_LINE_LENGTH + 64];
     if (equalsIgnoringCase(name, "Hash") && hasNumber) {
-        setHashMegabytes(number < HASH_MIN_MB ? HASH_MIN_MB : (number > HASH_MAX_MB ? HASH_MAX_MB : number));
+        setHashMegabytes(spinValueInRange("Hash", value, number, HASH_MIN_MB, HASH_MAX_MB));
     } else if (equalsIgnoringCase(name, "Clear Hash")) {
         game::forgetLearned(true);
     } else if (equalsIgnoringCase(name, "Ponder") && (isTrue || isFalse)) {
@@ -306,10 +320,9 @@ void setOption(const char* line) {
     } else if (equalsIgnoringCase(name, "OwnBook") && (isTrue || isFalse)) {
         game::thinkSettings.bookDisabled = isTrue ? 0 : 1;
     } else if (equalsIgnoringCase(name, "MultiPV") && hasNumber) {
-        search::limits.multiPv = number < 1 ? 1 : (number > search::MAX_PV_LINES ? search::MAX_PV_LINES : number);
+        search::limits.multiPv = spinValueInRange("MultiPV", value, number, 1, search::MAX_PV_LINES);
     } else if (equalsIgnoringCase(name, "Aggressiveness") && hasNumber) {
-        eval::aggressiveness = number < AGGRESSIVENESS_MIN ? AGGRESSIVENESS_MIN
-                                                           : (number > AGGRESSIVENESS_MAX ? AGGRESSIVENESS_MAX : number);
+        eval::aggressiveness = spinValueInRange("Aggressiveness", value, number, AGGRESSIVENESS_MIN, AGGRESSIVENESS_MAX);
     } else if (equalsIgnoringCase(name, "Threads") && hasNumber && number == 1) {
         // The one search thread there is.
     } else if (equalsIgnoringCase(name, "Threads") || equalsIgnoringCase(name, "Hash") ||
@@ -613,6 +626,13 @@ void handleLineDuringGo(const char* line) {
 // says whether the search must end (stop, quit, end of input, node limit).
 bool pollDuringSearch() {
     if (session.inputEnded) running.stopRequested = true;
+    // A vanished reader of our output is seen at the last line we printed, with or
+    // without input waiting: nothing waits for this search any more.
+    if (outputIsGone()) {
+        session.inputEnded = true;
+        running.stopRequested = true;
+        running.released = true;
+    }
     while (!running.stopRequested && inputLineWaiting()) {
         if (!readUciLine(inputLine) || outputIsGone()) {
             // Nobody is left to wait for: the search ends, the held lines still run.
@@ -631,7 +651,7 @@ bool pollDuringSearch() {
 // After an infinite or ponder search that ended by itself: lines are read until
 // stop, ponderhit or quit release the bestmove.
 void waitForRelease() {
-    while (!running.released && !session.quitRequested && !session.inputEnded) {
+    while (!running.released && !session.quitRequested && !session.inputEnded && !outputIsGone()) {
         if (!readUciLine(inputLine)) {
             session.inputEnded = true;
             break;

@@ -435,8 +435,7 @@ void executeCommandFile() {
     if (commandFile != nullptr) return;
     char name[LINE_LENGTH + 1];
     readRestOfLine(name);
-    commandFile = std::fopen(name, "r");
-    if (commandFile == nullptr) std::printf("error: could not find file \"%s\"\n", name);
+    openCommandFile(name, true);
 }
 
 // A size the machine cannot give leaves the table as it was, marks included: ending
@@ -749,6 +748,11 @@ void fillIoHooks() {
     ioHooks.printMove = printMove;
     ioHooks.printIllegalMove = printIllegalMove;
     ioHooks.printUnknownCommand = printUnknownCommand;
+}
+
+void resetLoopMemory() {
+    ownSearch = {};
+    clockReports = {};
 }
 
 void engineTurn() {

@@ -45,6 +45,10 @@ const CommandRow* commandRowOfCode(int code);
 // The code of the row whose word is exactly word; CMD_OTHER when there is none.
 int commandCodeOfWord(const char* word);
 
+// Forgets what the loop keeps from command to command (the last own search's reply
+// and score, the reported clocks), as at start-up.
+void resetLoopMemory();
+
 // Puts the default reader, parsers and printers into ioHooks.
 void fillIoHooks();
 

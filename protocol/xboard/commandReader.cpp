@@ -10,6 +10,7 @@
 
 #include "board/position.h"
 #include "board/squareText.h"
+#include "platform/process.h"
 #include "protocol/common/console.h"
 #include "protocol/common/textScan.h"
 #include "protocol/xboard/commandLoop.h"
@@ -114,7 +115,8 @@ enum class LineEnd { NEWLINE, SPLIT, END_OF_INPUT };
 
 // Fills lineBuffer with up to LINE_LENGTH characters before the line end; a longer
 // line loses its next character and continues as the following line. A carriage
-// return right before the newline is part of the line end.
+// return right before the newline is part of the line end. A NUL byte is read as a
+// blank: kept as it is, it would end the line's text where it stands.
 template <class GetChar, class PeekChar>
 LineEnd readLineInto(GetChar getChar, PeekChar peekChar) {
     int length = 0;
@@ -133,7 +135,7 @@ LineEnd readLineInto(GetChar getChar, PeekChar peekChar) {
             lineBuffer[length] = '\0';
             return LineEnd::SPLIT;
         }
-        lineBuffer[length++] = static_cast<char>(c);
+        lineBuffer[length++] = c == '\0' ? ' ' : static_cast<char>(c);
     }
 }
 
@@ -145,6 +147,17 @@ int filePeekChar() {
 }
 
 }  // namespace
+
+void openCommandFile(const char* name, bool reportMissing) {
+    std::FILE* file = nullptr;
+    switch (platform::openRegularFile(name, file)) {
+        case platform::RegularFileOpen::OPENED: commandFile = file; break;
+        case platform::RegularFileOpen::NOT_REGULAR: std::printf("error: %s is not a regular file\n", name); break;
+        case platform::RegularFileOpen::MISSING:
+            if (reportMissing) std::printf("error: could not find file \"%s\"\n", name);
+            break;
+    }
+}
 
 int readCommand() {
     lineBuffer[0] = '\0';

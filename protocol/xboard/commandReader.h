@@ -95,6 +95,12 @@ extern char lineBuffer[LINE_LENGTH + 1];
 // The open command file (start-up file or "execute"), or nullptr for standard input.
 extern std::FILE* commandFile;
 
+// Opens the regular file name as commandFile. Anything else leaves the input on
+// standard input with a line: "error: NAME is not a regular file" for a folder, a
+// device or a FIFO (which might never end or never let the engine read on), and
+// "error: could not find file" when nothing can be opened there and reportMissing.
+void openCommandFile(const char* name, bool reportMissing);
+
 // Reads the next line into lineBuffer and returns its CommandCode. A command file
 // that ends is closed (code CMD_NOTHING); the end of standard input reads as "quit".
 int readCommand();

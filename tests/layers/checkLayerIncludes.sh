@@ -11,6 +11,8 @@
 # the engine as a child over pipes or a pseudo-terminal, read its memory use, limit
 # their own resources or make a scratch folder. They are named below, one by one.
 #
+# platform/ neither prints nor ends the process: it returns what happened.
+#
 # Inside protocol/ the two protocols, xboard/ and uci/, never include each other nor
 # the program shell (the files directly in protocol/); what they share is in common/,
 # which includes neither of them nor the shell.
@@ -78,5 +80,15 @@ while IFS= read -r hit; do
 done < <(grep -rniE --include='*.h' --include='*.cpp' --exclude-dir=build --exclude-dir=.git \
               "^[[:space:]]*#[[:space:]]*include[[:space:]]*<($systemHeaders)>" "$root")
 
-[ $status = 0 ] && echo "layer includes: every file includes only its own layer and those below, only platform/ the system's headers, and neither protocol the other"
+# platform/ answers and never decides: it prints nothing and ends no process (the
+# program shell does both, in the protocol's words).
+if [ -d "$root/platform" ] &&
+   grep -rnE --include='*.h' --include='*.cpp' \
+     '(^|[^[:alnum:]_:.])(std::)?(printf|puts|fputs|fprintf|perror|exit|_exit|abort|ExitProcess)[[:space:]]*\(' \
+     "$root/platform"; then
+  echo "^ platform/ prints or ends the process: it must return what happened, and the shell decide"
+  status=1
+fi
+
+[ $status = 0 ] && echo "layer includes: every file includes only its own layer and those below, only platform/ the system's headers, and neither protocol the other; platform/ neither prints nor ends the process"
 exit $status

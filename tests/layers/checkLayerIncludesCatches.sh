@@ -34,6 +34,8 @@ breaks=(
   'search/table.cpp|#include <sys/mman.h>'
   'protocol/common/input.cpp|#include <poll.h>'
   'board/clock.cpp|#include <chrono>'
+  'platform/windows.cpp|    std::exit(-1);'
+  'platform/posix.cpp|    std::fputs("not enough memory!\\n", stdout);'
 )
 for entry in "${breaks[@]}"; do
   file=${entry%%|*}

@@ -30,8 +30,10 @@ TEST(PlatformMemory, AFreshBlockReadsZeroAndClearingMakesItZeroAgain) {
     for (std::uint64_t i = 0; i < BLOCK_BYTES; i += 4093) block[i] = static_cast<unsigned char>(i | 1);
     block[BLOCK_BYTES - 1] = 0xFF;
     // Where the system cannot promise zeros, the caller writes them: both must leave
-    // a usable zeroed block.
-    if (!platform::returnPagesAsZero(block, BLOCK_BYTES)) std::memset(block, 0, BLOCK_BYTES);
+    // a usable zeroed block. A mapping here is never lost.
+    const platform::PageReturn pages = platform::returnPagesAsZero(block, BLOCK_BYTES);
+    ASSERT_NE(pages, platform::PageReturn::LOST);
+    if (pages == platform::PageReturn::UNCHANGED) std::memset(block, 0, BLOCK_BYTES);
     EXPECT_TRUE(readsZeroAt(block, 4093));
     block[12345] = 7;  // still writable after the pages went back
     EXPECT_EQ(block[12345], 7);

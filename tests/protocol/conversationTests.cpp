@@ -1,5 +1,5 @@
 // Conversations with the real engine binary over pipes. Each case is a script:
-//   > text     send the line
+//   > text     send the line (each \0 in it a NUL byte)
 //   < regex    wait (up to 10 s) for a line matching the whole regex, skipping others
 //   ~ regex    the same, but the line must come within one second (a prompt reply)
 //   ! regex    no line matching it may appear before the next awaited line
@@ -26,7 +26,7 @@ namespace {
 using protocolTest::EngineProcess;
 using protocolTest::TempDir;
 
-enum class AttackFiles { ALL, ONE_MISSING, ONE_EMPTY, ONE_SHORT, ONE_LONG };
+enum class AttackFiles { ALL, ONE_MISSING, ONE_EMPTY, ONE_SHORT, ONE_LONG, ONE_RANDOM, ONE_ALTERED };
 enum class Ending { QUIT, END_OF_INPUT, EXITS_ALONE };
 
 struct WorkFile {
@@ -100,6 +100,21 @@ const ConversationCase CASES[] = {
 )",
      Ending::QUIT, 0, AttackFiles::ALL,
      {{"Tamarind.rc", "force\r\nbogus\r\nexecute other.txt\r\ne2e4\nperft 2\nd2d4"}, {"other.txt", "new\n"}}},
+    // A NUL byte is a blank: it never ends the line's text where it stands.
+    {"nulByteIsABlank", R"(
+> protover 2
+< feature done=1
+> \0ping 7
+< pong 7
+> force
+> e2e4
+> \0new
+> perft 2
+< Nodes searched: 400
+> force
+> e2\0e4
+< Error \(unknown command\): e2 e4
+)"},
     {"endOfInputQuits", R"(
 > force
 > perft 1
@@ -130,6 +145,18 @@ const ConversationCase CASES[] = {
 < attack-table file .*/AFRV is too long: it must hold 131072 bytes\.
 )",
      Ending::EXITS_ALONE, 255, AttackFiles::ONE_LONG},
+    // The right size is not enough: random bytes would have every position refused,
+    // and one changed byte would give a slider a wrong move.
+    {"randomAttackFile", R"(
+< file error\.
+< attack-table file .*/AFBRU is damaged: .*
+)",
+     Ending::EXITS_ALONE, 255, AttackFiles::ONE_RANDOM},
+    {"alteredAttackFile", R"(
+< file error\.
+< attack-table file .*/AFRH is damaged: .*
+)",
+     Ending::EXITS_ALONE, 255, AttackFiles::ONE_ALTERED},
     // The console's own commands answer over a pipe too.
     {"help", R"(
 > help
@@ -585,15 +612,32 @@ TEST(SetboardTest, setsUpValidPositionsAndRefusesOthers) {
     EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0);
 }
 
+// A table file as the build wrote it.
+std::string attackFileBytes(const char* name) {
+    std::ifstream whole(std::string(ATTACK_DIR) + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+}
+
 void prepareDirectory(const TempDir& dir, const ConversationCase& c) {
     dir.copyAttackFiles();
     if (c.attackFiles == AttackFiles::ONE_MISSING) std::remove((dir.path() + "/AFRV").c_str());
     if (c.attackFiles == AttackFiles::ONE_EMPTY) dir.write("AFRH", "");
     if (c.attackFiles == AttackFiles::ONE_SHORT) dir.write("AFBRD", std::string(131064, '\0'));
-    if (c.attackFiles == AttackFiles::ONE_LONG) {
-        std::ifstream whole(std::string(ATTACK_DIR) + "/AFRV", std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
-        dir.write("AFRV", bytes + '\0');
+    if (c.attackFiles == AttackFiles::ONE_LONG) dir.write("AFRV", attackFileBytes("AFRV") + '\0');
+    if (c.attackFiles == AttackFiles::ONE_RANDOM) {
+        std::string bytes(131072, '\0');
+        std::uint32_t state = 12345;
+        for (char& b : bytes) {
+            state = state * 1103515245u + 12345u;
+            b = static_cast<char>(state >> 24);
+        }
+        dir.write("AFBRU", bytes);
+    }
+    if (c.attackFiles == AttackFiles::ONE_ALTERED) {
+        // One more square in one attack set of the e4 rook's rank.
+        std::string bytes = attackFileBytes("AFRH");
+        bytes[8 * (36 * 256 + 0x10)] ^= 0x01;
+        dir.write("AFRH", bytes);
     }
     for (const WorkFile& f : c.files) dir.write(f.name, f.text);
 }
@@ -620,7 +664,7 @@ TEST_P(ConversationTest, followsScript) {
         char op = step[0];
         std::string text = step.size() > 2 ? step.substr(2) : "";
         if (op == '>') {
-            engine.send(text);
+            engine.send(protocolTest::withNulBytes(text));
         } else if (op == '|') {
             engine.closeInput();
         } else if (op == '!') {
@@ -639,6 +683,89 @@ TEST_P(ConversationTest, followsScript) {
     EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), c.exitStatus) << engine.transcript();
 }
 INSTANTIATE_TEST_SUITE_P(Engine, ConversationTest, ::testing::ValuesIn(CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Command files are regular files: a FIFO without a writer, a device that never ends
+// (/dev/zero) or a folder would hang the engine or keep it from standard input for
+// ever. Named by "execute" or as the start-up file, each gets its line, and the
+// commands of standard input run on.
+enum class SpecialFile { FIFO, ENDLESS_DEVICE, FOLDER };
+
+struct SpecialFileCase {
+    const char* name;
+    SpecialFile kind;
+    bool asStartupFile;
+};
+
+const SpecialFileCase SPECIAL_FILE_CASES[] = {
+    {"fifoExecuted", SpecialFile::FIFO, false},
+    {"deviceExecuted", SpecialFile::ENDLESS_DEVICE, false},
+    {"folderExecuted", SpecialFile::FOLDER, false},
+    {"fifoAsStartupFile", SpecialFile::FIFO, true},
+    {"deviceAsStartupFile", SpecialFile::ENDLESS_DEVICE, true},
+    {"folderAsStartupFile", SpecialFile::FOLDER, true},
+};
+
+class SpecialFileTest : public ::testing::TestWithParam<SpecialFileCase> {};
+TEST_P(SpecialFileTest, isRefusedAndStandardInputGoesOn) {
+    const SpecialFileCase& c = GetParam();
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.copyAttackFiles();
+    const std::string name = c.asStartupFile ? "Tamarind.rc" : "special";
+    const std::filesystem::path path = std::filesystem::path(dir.path()) / name;
+    switch (c.kind) {
+        case SpecialFile::FIFO: ASSERT_TRUE(dir.makeFifo(name)); break;
+        case SpecialFile::ENDLESS_DEVICE: std::filesystem::create_symlink("/dev/zero", path); break;
+        case SpecialFile::FOLDER: std::filesystem::create_directory(path); break;
+    }
+    EngineProcess engine(TAMARIND_BINARY, dir.path());
+    ASSERT_TRUE(engine.running()) << "cannot start " << TAMARIND_BINARY;
+    if (!c.asStartupFile) engine.send("execute " + name);
+    std::string forbiddenLine;
+    EXPECT_TRUE(engine.expect(std::regex("error: " + name + R"( is not a regular file)"), WAIT_SECONDS, {},
+                              forbiddenLine))
+        << engine.transcript();
+    engine.send("perft 1");
+    EXPECT_TRUE(engine.expect(std::regex("Nodes searched: 20"), WAIT_SECONDS, {}, forbiddenLine)) << engine.transcript();
+    engine.send("quit");
+    EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
+}
+INSTANTIATE_TEST_SUITE_P(Engine, SpecialFileTest, ::testing::ValuesIn(SPECIAL_FILE_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// An interface that goes away mid-search is noticed at the engine's next line, in
+// either protocol, without a line of input to wake it: the engine ends.
+struct LostReaderCase {
+    const char* name;
+    std::vector<const char*> lines;
+    const char* awaited;  // a line of the running search
+};
+
+const LostReaderCase LOST_READER_CASES[] = {
+    {"uciInfinite",
+     {"uci", "setoption name OwnBook value false", "position fen " ITALIAN_WHITE, "go infinite"},
+     "info depth ([4-9]|[1-9][0-9]) .*"},
+    {"uciDeep", {"uci", "setoption name OwnBook value false", "position fen " ITALIAN_WHITE, "go depth 40"},
+     "info depth ([4-9]|[1-9][0-9]) .*"},
+    {"xboardAnalysis", {"xboard", "post", "fen " ITALIAN_WHITE, "analyze"}, DEEP_THINKING},
+};
+
+class LostReaderTest : public ::testing::TestWithParam<LostReaderCase> {};
+TEST_P(LostReaderTest, endsTheEngine) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.copyAttackFiles();
+    EngineProcess engine(TAMARIND_BINARY, dir.path());
+    ASSERT_TRUE(engine.running()) << "cannot start " << TAMARIND_BINARY;
+    for (const char* line : GetParam().lines) engine.send(line);
+    std::string forbiddenLine;
+    ASSERT_TRUE(engine.expect(std::regex(GetParam().awaited), WAIT_SECONDS, {}, forbiddenLine)) << engine.transcript();
+    engine.closeOutput();
+    // Its input stays open and silent: only the lost reader can end it.
+    EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
+}
+INSTANTIATE_TEST_SUITE_P(Engine, LostReaderTest, ::testing::ValuesIn(LOST_READER_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // How long the engine, playing Black off the book, thinks under a clock about its
@@ -764,6 +891,22 @@ TEST(BuiltInTablesTest, aLoneExecutableNeedsNoDataFiles) {
         << engine.transcript();
     engine.send("quit");
     EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
+}
+
+// A depth the bench cannot take is a usage error before any start-up, as an unknown
+// flag is: a default bench in its place would print a signature nobody asked for.
+TEST(BenchCommandTest, refusesADepthItCannotTake) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.copyAttackFiles();
+    const std::vector<std::vector<std::string>> refused = {
+        {"bench", "abc"}, {"bench", "0"}, {"bench", "33"}, {"bench", "7x"}, {"bench", "3", "4"}};
+    for (const std::vector<std::string>& args : refused) {
+        EngineProcess engine(TAMARIND_BINARY, dir.path(), args);
+        ASSERT_TRUE(engine.running()) << "cannot start " << TAMARIND_BINARY;
+        EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 2) << args.back() << "\n" << engine.transcript();
+        EXPECT_EQ(engine.transcript().find("Nodes searched"), std::string::npos) << engine.transcript();
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,6 +122,14 @@ void EngineProcess::closeInput() {
     transcript_ += "(input closed)\n";
 }
 
+void EngineProcess::closeOutput() {
+    if (fromEngine_ < 0) return;
+    close(fromEngine_);
+    fromEngine_ = -1;
+    outputEnded_ = true;
+    transcript_ += "(output closed)\n";
+}
+
 int EngineProcess::waitForExit(double seconds) {
     if (pid_ <= 0) return -1;
     double deadline = now() + seconds;
@@ -159,10 +168,27 @@ void TempDir::write(const std::string& name, const std::string& text) const {
     out << text;
 }
 
+bool TempDir::makeFifo(const std::string& name) const {
+    return mkfifo((std::filesystem::path(path_) / name).c_str(), 0600) == 0;
+}
+
 void TempDir::copyAttackFiles() const {
     for (const char* name : {"AFRH", "AFRV", "AFBRU", "AFBRD"})
         std::filesystem::copy_file(std::filesystem::path(ATTACK_DIR) / name, std::filesystem::path(path_) / name,
                                    std::filesystem::copy_options::overwrite_existing);
+}
+
+std::string withNulBytes(const std::string& line) {
+    std::string bytes;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '0') {
+            bytes += '\0';
+            ++i;
+        } else {
+            bytes += line[i];
+        }
+    }
+    return bytes;
 }
 
 }  // namespace protocolTest

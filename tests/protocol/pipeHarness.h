@@ -26,6 +26,9 @@ public:
     bool expect(const std::regex& pattern, double seconds, const std::vector<std::regex>& forbidden,
                 std::string& forbiddenLine);
     void closeInput();
+    // Closes our end of the engine's output, as an interface that goes away does: the
+    // engine's next line finds nobody to read it.
+    void closeOutput();
     // The exit status (signals as 128 + number), or -1 when the process had to be killed.
     int waitForExit(double seconds);
     const std::string& transcript() const { return transcript_; }
@@ -52,9 +55,15 @@ public:
     void write(const std::string& name, const std::string& text) const;
     // Copies the attack-table files from the build folder.
     void copyAttackFiles() const;
+    // A FIFO named name, which nobody writes.
+    bool makeFifo(const std::string& name) const;
 
 private:
     std::string path_;
 };
+
+// A script line as bytes: each two-character "\\0" stands for a NUL byte, which a
+// script's text cannot hold.
+std::string withNulBytes(const std::string& line);
 
 }  // namespace protocolTest

@@ -303,6 +303,22 @@ void endOfInputEnds() {
     report("the end of the input ends the engine, even in a search", passed, engine);
 }
 
+// A device or a folder is no command file: "execute" refuses it with a line and the
+// commands of standard input run on.
+void executeRefusesDevicesAndFolders() {
+    Engine engine;
+    bool passed = engine.start(engineExe(), engineFolder) && handshake(engine);
+    engine.send("execute NUL");
+    passed = passed && engine.expect("error: NUL is not a regular file", 10);
+    engine.send("execute .");
+    passed = passed && engine.expect("error: . is not a regular file", 10);
+    engine.send("ping 7");
+    passed = passed && engine.expect("pong 7", 10);
+    engine.send("quit");
+    passed = passed && engine.exitCode(10) == 0;
+    report("execute refuses a device and a folder, and standard input goes on", passed, engine);
+}
+
 bool copyFile(const std::wstring& from, const std::wstring& to) { return CopyFileW(from.c_str(), to.c_str(), FALSE); }
 
 void makeFolder(const std::wstring& path) { CreateDirectoryW(path.c_str(), nullptr); }
@@ -380,6 +396,7 @@ int wmain(int argc, wchar_t** argv) {
     pingDuringAnalysis();
     uciInfiniteSearch();
     endOfInputEnds();
+    executeRefusesDevicesAndFolders();
     missingAttackFile();
     foldersWithSpacesAndAccents();
     std::printf("%d failed\n", failures);

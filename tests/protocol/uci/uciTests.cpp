@@ -1,5 +1,5 @@
 // UCI conversations with the real engine binary over pipes. Each case is a script:
-//   > text     send the line
+//   > text     send the line (each \0 in it a NUL byte)
 //   < regex    wait (up to 10 s) for a line matching the whole regex, skipping others
 //   ~ regex    the same, but the line must come within one second (a prompt reply)
 //   ! regex    no line matching it may appear before the next awaited line
@@ -112,11 +112,16 @@ const UciCase CASES[] = {
 ~ info string unknown option: Colour
 > setoption name Hash value lots
 ~ info string bad value for option Hash
-> setoption name Hash value 1
+> setoption name Hash value 99999
+~ info string Hash 99999 is outside 1\.\.4096, it is set to 4096
 > setoption name hash value 0
+~ info string Hash 0 is outside 1\.\.4096, it is set to 1
+> setoption name Hash value 1
+! info string Hash .*
 > setoption name Clear Hash
 > setoption name OwnBook value false
 > setoption name Aggressiveness value 99999999999999999999
+~ info string Aggressiveness 99999999999999999999 is outside -100\.\.128, it is set to 128
 > setoption name Threads value 1
 > setoption name Threads value 4
 ~ info string bad value for option Threads
@@ -268,6 +273,7 @@ const UciCase CASES[] = {
 ~ info depth 4 seldepth [0-9]+ multipv 3 score cp .*
 ~ )" BEST_MOVE R"(
 > setoption name MultiPV value 65
+~ info string MultiPV 65 is outside 1\.\.64, it is set to 64
 > setoption name MultiPV value many
 ~ info string bad value for option MultiPV
 )"},
@@ -361,7 +367,7 @@ bool followScript(EngineProcess& engine, const char* script, std::string& failur
         const char op = step[0];
         const std::string text = step.size() > 2 ? step.substr(2) : "";
         if (op == '>') {
-            engine.send(text);
+            engine.send(protocolTest::withNulBytes(text));
         } else if (op == '|') {
             engine.closeInput();
         } else if (op == '!') {
@@ -461,6 +467,14 @@ const StartCase START_CASES[] = {
 > ; an interface's comment
 > uci
 < uciok
+> quit
+)"},
+    // A NUL byte is a blank in the first line as in every other.
+    {"uciAfterANulByte", nullptr, R"(
+> \0uci
+< uciok
+> \0isready
+< readyok
 > quit
 )"},
     {"uciAfterTheStartupFile", "sd 3\nbogus\n", R"(

@@ -163,6 +163,43 @@ TEST_P(SettingTest, takesEffectWithClamps) {
 }
 INSTANTIATE_TEST_SUITE_P(Commands, SettingTest, ::testing::ValuesIn(SETTING_CASES));
 
+// resetSession is how the fuzz harness and the fixtures start each input afresh: no
+// setting a command changed may outlive it, protocol 2's options included.
+struct ResetCase {
+    const char* lines;
+    int* setting;
+};
+
+const ResetCase RESET_CASES[] = {
+    {"protover 2\noption MultiPV=64", &search::limits.multiPv},
+    {"protover 2", &settings.protocolVersion},
+    {"sd 3", &search::limits.maxDepth},
+    {"level 0 2 12", &search::limits.suddenDeath},
+    {"post", &settings.postMode},
+    {"aggressive -7", &eval::aggressiveness},
+    {"fritz", &game::thinkSettings.bookDisabled},
+};
+
+class ResetTest : public LoopTest, public ::testing::WithParamInterface<ResetCase> {};
+TEST_P(ResetTest, resetSessionRestoresTheStartUpValue) {
+    const int startUp = *GetParam().setting;
+    runCaptured(GetParam().lines);
+    ASSERT_NE(*GetParam().setting, startUp) << GetParam().lines;
+    resetSession();
+    EXPECT_EQ(*GetParam().setting, startUp) << GetParam().lines;
+}
+INSTANTIATE_TEST_SUITE_P(Commands, ResetTest, ::testing::ValuesIn(RESET_CASES));
+
+// The clocks "time" and "otim" reported are forgotten too: after the reset, taking a
+// side gives the engine a fresh clock.
+TEST_F(LoopTest, resetSessionForgetsReportedClocks) {
+    runCaptured("time 50\notim 6000");
+    resetSession();
+    runCaptured("white");
+    EXPECT_EQ(search::clockOf(board::blackSide).timeLeftMs, 300000);
+    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeftMs, 300000);
+}
+
 class TimeSettingTest : public LoopTest, public ::testing::WithParamInterface<TimeSettingCase> {};
 TEST_P(TimeSettingTest, takesEffectInMilliseconds) {
     testing::internal::CaptureStdout();
