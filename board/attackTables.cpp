@@ -187,8 +187,8 @@ const char* firstMissingAttackFile(const char* folder) {
     for (const char* name : ATTACK_FILE_NAMES) {
         char path[ATTACK_PATH_SIZE];
         if (!attackFilePath(folder, name, path)) return name;
-        std::FILE* file = platform::openFile(path, "rb");
-        if (file == nullptr) return name;
+        std::FILE* file = nullptr;
+        if (platform::openRegularFile(path, file, true) != platform::RegularFileOpen::OPENED) return name;
         std::fclose(file);
     }
     return nullptr;
@@ -197,8 +197,8 @@ const char* firstMissingAttackFile(const char* folder) {
 AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256], std::uint64_t expectedSum) {
     char path[ATTACK_PATH_SIZE];
     if (!attackFilePath(attackFileDirectory, name, path)) return AttackFileLoad::missing;
-    std::FILE* file = platform::openFile(path, "rb");
-    if (file == nullptr) return AttackFileLoad::missing;
+    std::FILE* file = nullptr;
+    if (platform::openRegularFile(path, file, true) != platform::RegularFileOpen::OPENED) return AttackFileLoad::missing;
     // Records are little-endian on disk whatever the host order.
     unsigned char bytes[8];
     int records = 0;

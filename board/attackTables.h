@@ -76,7 +76,7 @@ void buildPawnTables();
 // Reads 16384 little-endian 64-bit records: loaded, tooShort (fewer records; those
 // read are kept), tooLong (bytes follow the last record: not a file we wrote),
 // damaged (the right size, but its sum is not expectedSum) or missing (cannot be
-// opened). Prints nothing.
+// opened, or is no regular file: a FIFO or a device is never read). Prints nothing.
 AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256], std::uint64_t expectedSum);
 
 inline Bitboard rookAttacksFrom(Square s) {

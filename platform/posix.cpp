@@ -125,7 +125,7 @@ std::FILE* openFile(const char* path, const char* mode) { return std::fopen(path
 
 bool fileReadable(const char* path) { return access(path, R_OK) == 0; }
 
-RegularFileOpen openRegularFile(const char* path, std::FILE*& file) {
+RegularFileOpen openRegularFile(const char* path, std::FILE*& file, bool binary) {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return RegularFileOpen::MISSING;
@@ -136,7 +136,7 @@ RegularFileOpen openRegularFile(const char* path, std::FILE*& file) {
     }
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    std::FILE* opened = fdopen(fd, "r");
+    std::FILE* opened = fdopen(fd, binary ? "rb" : "r");
     if (opened == nullptr) {
         close(fd);
         return RegularFileOpen::MISSING;

@@ -36,10 +36,11 @@ enum class RegularFileOpen {
     MISSING,      // nothing there, or nothing the engine may open
     NOT_REGULAR,  // a folder, a device, a FIFO or a socket: not opened
 };
-// Opens a UTF-8 path for reading as text, but only when it names a regular file; file
-// is set only then. Never waits: a FIFO without a writer or a device such as
-// /dev/zero is refused before a byte is read, so a command file always ends.
-RegularFileOpen openRegularFile(const char* path, std::FILE*& file);
+// Opens a UTF-8 path for reading, as text or as binary, but only when it names a
+// regular file; file is set only then. Never waits: a FIFO without a writer or a
+// device such as /dev/zero is refused before a byte is read, so a command file always
+// ends and a data file is never a stream without end.
+RegularFileOpen openRegularFile(const char* path, std::FILE*& file, bool binary = false);
 // True when the file can be opened for reading.
 bool fileReadable(const char* path);
 

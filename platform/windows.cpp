@@ -250,7 +250,7 @@ std::FILE* openFile(const char* path, const char* mode) {
     return _wfopen(widePath, wideMode);
 }
 
-RegularFileOpen openRegularFile(const char* path, std::FILE*& file) {
+RegularFileOpen openRegularFile(const char* path, std::FILE*& file, bool binary) {
     static wchar_t widePath[WIDE_PATH_SIZE];
     if (!toWide(path, widePath, WIDE_PATH_SIZE)) return RegularFileOpen::MISSING;
     const DWORD attributes = GetFileAttributesW(widePath);
@@ -264,12 +264,12 @@ RegularFileOpen openRegularFile(const char* path, std::FILE*& file) {
         CloseHandle(handle);
         return RegularFileOpen::NOT_REGULAR;
     }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_TEXT);
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | (binary ? _O_BINARY : _O_TEXT));
     if (fd < 0) {
         CloseHandle(handle);
         return RegularFileOpen::MISSING;
     }
-    std::FILE* opened = _fdopen(fd, "r");
+    std::FILE* opened = _fdopen(fd, binary ? "rb" : "r");
     if (opened == nullptr) {
         _close(fd);
         return RegularFileOpen::MISSING;

@@ -26,7 +26,7 @@ namespace {
 using protocolTest::EngineProcess;
 using protocolTest::TempDir;
 
-enum class AttackFiles { ALL, ONE_MISSING, ONE_EMPTY, ONE_SHORT, ONE_LONG, ONE_RANDOM, ONE_ALTERED };
+enum class AttackFiles { ALL, ONE_MISSING, ONE_FIFO, ONE_EMPTY, ONE_SHORT, ONE_LONG, ONE_RANDOM, ONE_ALTERED };
 enum class Ending { QUIT, END_OF_INPUT, EXITS_ALONE };
 
 struct WorkFile {
@@ -128,6 +128,12 @@ const ConversationCase CASES[] = {
 < missing attack-table file AFRV; looked in: .* \(working directory\), .* \(the engine's folder\), .*
 )",
      Ending::EXITS_ALONE, 255, AttackFiles::ONE_MISSING},
+    // A FIFO in a table file's place is never opened: it would wait for a writer.
+    {"attackFileIsAFifo", R"(
+< file error\.
+< missing attack-table file AFRV; looked in: .* \(working directory\), .* \(the engine's folder\), .*
+)",
+     Ending::EXITS_ALONE, 255, AttackFiles::ONE_FIFO},
     // A table file that is not exactly one table is as fatal as a missing one: the
     // engine would otherwise play on with wrong moves.
     {"emptyAttackFile", R"(
@@ -620,7 +626,11 @@ std::string attackFileBytes(const char* name) {
 
 void prepareDirectory(const TempDir& dir, const ConversationCase& c) {
     dir.copyAttackFiles();
-    if (c.attackFiles == AttackFiles::ONE_MISSING) std::remove((dir.path() + "/AFRV").c_str());
+    if (c.attackFiles == AttackFiles::ONE_MISSING || c.attackFiles == AttackFiles::ONE_FIFO)
+        std::remove((dir.path() + "/AFRV").c_str());
+    if (c.attackFiles == AttackFiles::ONE_FIFO) {
+        ASSERT_TRUE(dir.makeFifo("AFRV"));
+    }
     if (c.attackFiles == AttackFiles::ONE_EMPTY) dir.write("AFRH", "");
     if (c.attackFiles == AttackFiles::ONE_SHORT) dir.write("AFBRD", std::string(131064, '\0'));
     if (c.attackFiles == AttackFiles::ONE_LONG) dir.write("AFRV", attackFileBytes("AFRV") + '\0');
@@ -649,7 +659,7 @@ TEST_P(ConversationTest, followsScript) {
     ASSERT_FALSE(dir.path().empty());
     prepareDirectory(dir, c);
     std::string binary = TAMARIND_BINARY;
-    if (c.attackFiles == AttackFiles::ONE_MISSING) {
+    if (c.attackFiles == AttackFiles::ONE_MISSING || c.attackFiles == AttackFiles::ONE_FIFO) {
         binary = dir.path() + "/tamarind";
         std::filesystem::copy_file(TAMARIND_BINARY, binary);
     }
