@@ -117,6 +117,7 @@ void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
 void installSearchHooks() {
     search::hooks.inputIsWaiting = searchInputWaiting;
     search::hooks.printThinking = printThinking;
+    search::hooks.printKnownDepth = printKnownDepth;
     game::thinkHooks.repetitionFound = printRepetitionClaim;
 }
 

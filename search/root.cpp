@@ -217,7 +217,8 @@ int searchRoot(int alpha, int beta, int depth) {
         pvTable[ROOT][ROOT + 1] = NO_MOVE;
         setPvRecord(probe.score, depth);
         extendPvFromHash(currentPv);
-        hooks.printThinking(probe.score, depth, currentPv.moves, 0, 1);
+        info.rootDepth = depth;
+        hooks.printKnownDepth(probe.score, depth, currentPv.moves);
         return probe.score;
     }
 

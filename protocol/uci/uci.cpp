@@ -767,6 +767,8 @@ void enterUciMode() {
     search::hooks.inputIsWaiting = pollDuringSearch;
     search::hooks.printThinking = printUciThinking;
     search::hooks.printFailLow = printUciFailLow;
+    // Each depth's line once, with this search's figures.
+    search::hooks.printKnownDepth = [](int, int, const Move*) {};
     search::hooks.searchPolled = printUciProgress;
     search::hooks.rootMoveStarted = printUciCurrentMove;
     game::thinkHooks.repetitionFound = nullptr;  // the interface judges repetitions
