@@ -119,10 +119,20 @@ unsigned elapsedCentiseconds() {
     return static_cast<unsigned>(std::min<std::int64_t>(elapsedMs() / 10, UINT32_MAX));
 }
 
+// Where a search for several lines stands in its depth: how many of the depth's lines
+// are complete, and whether the one being searched has a best move yet (currentPv).
+struct LinesProgress {
+    int depth = 0;  // 0: no such search runs
+    int complete = 0;
+    bool bestKnown = false;
+};
+LinesProgress linesProgress;
+
 // Several lines are printed together once their depth is complete, not one by one.
 void announce(int score, int depth, unsigned elapsed) {
     setPvRecord(score, depth);
     extendPvFromHash(currentPv);
+    linesProgress.bestKnown = true;
     if (limits.multiPv <= 1) hooks.printThinking(score, depth, currentPv.moves, elapsed, info.nodeCount);
 }
 
@@ -387,6 +397,12 @@ int searchLine(int line, int depth) {
 
 }  // namespace
 
+const PvRecord* lineOfDepthInProgress(int k) {
+    if (linesProgress.depth == 0 || k < 0) return nullptr;
+    if (k < linesProgress.complete) return &newLines[k];
+    return k == linesProgress.complete && linesProgress.bestKnown ? &currentPv : nullptr;
+}
+
 void severalLinesDeepening() {
     const int total = plyMoveCount[ROOT];
     const int wanted = std::min(limits.multiPv, std::min(total, MAX_PV_LINES));
@@ -402,6 +418,7 @@ void severalLinesDeepening() {
             plyMoveCount[ROOT] = hideFoundMoves(total, found);
             info.partialRoot = partialBefore || found > 0;
             info.pvIndex = found;
+            linesProgress = {depth, found, false};
             const int score = searchLine(found, depth);
             if (info.abortSearch) break;
             readRootLine(newLines[found], score, depth);
@@ -409,6 +426,7 @@ void severalLinesDeepening() {
         plyMoveCount[ROOT] = total;
         info.partialRoot = partialBefore;
         info.pvIndex = 0;
+        linesProgress = {};
         // An interrupted depth leaves the lines of the last complete one, and the move
         // played is always the first of those.
         if (found == wanted) {
