@@ -2,6 +2,7 @@
 // the second of two equal searches finds every depth in the table. Protocol 2 and UCI
 // show each depth's line once, with the figures of the search that runs; version 1
 // keeps its replay, each depth as a line of no time and one node before its own line.
+// A long time per move leaves the depth limit to end each search, on any machine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,13 +35,13 @@ struct KnownDepthCase {
 
 const KnownDepthCase CASES[] = {
     {"protocol2ShowsEachDepthOnce",
-     {"xboard", "protover 2", "easy", "fritz", "post", "sd 6"},
+     {"xboard", "protover 2", "easy", "fritz", "post", "sd 6", "st 100"},
      {"setboard " ITALIAN_WHITE, "go"},
      "move .*",
      R"(\s*([0-9]+)\s+-?[0-9]+\s+[0-9]+\s+[0-9]+\s+.*)",
      1},
     {"version1ReplaysEachDepth",
-     {"xboard", "easy", "fritz", "post", "sd 6"},
+     {"xboard", "easy", "fritz", "post", "sd 6", "st 100"},
      {"setboard " ITALIAN_WHITE, "go"},
      "move .*",
      R"(\s*([0-9]+)\s+-?[0-9]+\s+[0-9]+\s+[0-9]+\s+.*)",
