@@ -120,11 +120,13 @@ unsigned elapsedCentiseconds() {
 }
 
 // Where a search for several lines stands in its depth: how many of the depth's lines
-// are complete, and whether the one being searched has a best move yet (currentPv).
+// are complete, and whether the one being searched has a best move yet (currentPv),
+// with what its score is (a fail high is a lower bound until searched again).
 struct LinesProgress {
     int depth = 0;  // 0: no such search runs
     int complete = 0;
     bool bestKnown = false;
+    LineBound bestBound = LineBound::exact;
 };
 LinesProgress linesProgress;
 
@@ -133,6 +135,7 @@ void announce(int score, int depth, unsigned elapsed) {
     setPvRecord(score, depth);
     extendPvFromHash(currentPv);
     linesProgress.bestKnown = true;
+    linesProgress.bestBound = info.lineBound;
     if (limits.multiPv <= 1) hooks.printThinking(score, depth, currentPv.moves, elapsed, info.nodeCount);
 }
 
@@ -397,10 +400,13 @@ int searchLine(int line, int depth) {
 
 }  // namespace
 
-const PvRecord* lineOfDepthInProgress(int k) {
+const PvRecord* lineOfDepthInProgress(int k, LineBound& bound) {
+    bound = LineBound::exact;
     if (linesProgress.depth == 0 || k < 0) return nullptr;
     if (k < linesProgress.complete) return &newLines[k];
-    return k == linesProgress.complete && linesProgress.bestKnown ? &currentPv : nullptr;
+    if (k != linesProgress.complete || !linesProgress.bestKnown) return nullptr;
+    bound = linesProgress.bestBound;
+    return &currentPv;
 }
 
 void severalLinesDeepening() {
@@ -418,7 +424,7 @@ void severalLinesDeepening() {
             plyMoveCount[ROOT] = hideFoundMoves(total, found);
             info.partialRoot = partialBefore || found > 0;
             info.pvIndex = found;
-            linesProgress = {depth, found, false};
+            linesProgress = {depth, found, false, LineBound::exact};
             const int score = searchLine(found, depth);
             if (info.abortSearch) break;
             readRootLine(newLines[found], score, depth);

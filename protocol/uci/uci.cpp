@@ -229,10 +229,11 @@ void printInfoLine(int score, int depth, const Move* line, bool withHashFull,
 bool printLinesInProgress() {
     const int searched = search::info.pvIndex;
     int k = 0;
-    for (const search::PvRecord* line = search::lineOfDepthInProgress(0); line != nullptr;
-         line = search::lineOfDepthInProgress(++k)) {
+    search::LineBound bound = search::LineBound::exact;
+    for (const search::PvRecord* line = search::lineOfDepthInProgress(0, bound); line != nullptr;
+         line = search::lineOfDepthInProgress(++k, bound)) {
         search::info.pvIndex = k;
-        printInfoLine(line->score, line->depth, line->moves, false);
+        printInfoLine(line->score, line->depth, line->moves, false, bound);
     }
     search::info.pvIndex = searched;
     return k > 0;
