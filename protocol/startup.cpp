@@ -125,6 +125,7 @@ void installSearchHooks() {
     search::hooks.inputIsWaiting = searchInputWaiting;
     search::hooks.printThinking = printThinking;
     search::hooks.tableLost = exitOutOfMemory;
+    search::hooks.printKnownDepth = printKnownDepth;
     game::thinkHooks.repetitionFound = printRepetitionClaim;
 }
 

@@ -119,10 +119,23 @@ unsigned elapsedCentiseconds() {
     return static_cast<unsigned>(std::min<std::int64_t>(elapsedMs() / 10, UINT32_MAX));
 }
 
+// Where a search for several lines stands in its depth: how many of the depth's lines
+// are complete, and whether the one being searched has a best move yet (currentPv),
+// with what its score is (a fail high is a lower bound until searched again).
+struct LinesProgress {
+    int depth = 0;  // 0: no such search runs
+    int complete = 0;
+    bool bestKnown = false;
+    LineBound bestBound = LineBound::exact;
+};
+LinesProgress linesProgress;
+
 // Several lines are printed together once their depth is complete, not one by one.
 void announce(int score, int depth, unsigned elapsed) {
     setPvRecord(score, depth);
     extendPvFromHash(currentPv);
+    linesProgress.bestKnown = true;
+    linesProgress.bestBound = info.lineBound;
     if (limits.multiPv <= 1) hooks.printThinking(score, depth, currentPv.moves, elapsed, info.nodeCount);
 }
 
@@ -217,7 +230,8 @@ int searchRoot(int alpha, int beta, int depth) {
         pvTable[ROOT][ROOT + 1] = NO_MOVE;
         setPvRecord(probe.score, depth);
         extendPvFromHash(currentPv);
-        hooks.printThinking(probe.score, depth, currentPv.moves, 0, 1);
+        info.rootDepth = depth;
+        hooks.printKnownDepth(probe.score, depth, currentPv.moves);
         return probe.score;
     }
 
@@ -386,6 +400,15 @@ int searchLine(int line, int depth) {
 
 }  // namespace
 
+const PvRecord* lineOfDepthInProgress(int k, LineBound& bound) {
+    bound = LineBound::exact;
+    if (linesProgress.depth == 0 || k < 0) return nullptr;
+    if (k < linesProgress.complete) return &newLines[k];
+    if (k != linesProgress.complete || !linesProgress.bestKnown) return nullptr;
+    bound = linesProgress.bestBound;
+    return &currentPv;
+}
+
 void severalLinesDeepening() {
     const int total = plyMoveCount[ROOT];
     const int wanted = std::min(limits.multiPv, std::min(total, MAX_PV_LINES));
@@ -401,6 +424,7 @@ void severalLinesDeepening() {
             plyMoveCount[ROOT] = hideFoundMoves(total, found);
             info.partialRoot = partialBefore || found > 0;
             info.pvIndex = found;
+            linesProgress = {depth, found, false, LineBound::exact};
             const int score = searchLine(found, depth);
             if (info.abortSearch) break;
             readRootLine(newLines[found], score, depth);
@@ -408,6 +432,7 @@ void severalLinesDeepening() {
         plyMoveCount[ROOT] = total;
         info.partialRoot = partialBefore;
         info.pvIndex = 0;
+        linesProgress = {};
         // An interrupted depth leaves the lines of the last complete one, and the move
         // played is always the first of those.
         if (found == wanted) {

@@ -18,6 +18,12 @@ void iterativeDeepening();
 // The same for several lines: at each depth the root is searched once per line, each
 // time without the first moves of the lines already found; then the lines are printed.
 void severalLinesDeepening();
+// While severalLinesDeepening runs: line k (from 0) of the depth in progress as far as
+// it is known, the depth's complete lines first, then the best line yet of the one
+// being searched, with what its score is in bound; nullptr for a line not known yet,
+// and outside such a search. Read it from the poll's hooks: it holds until the next
+// line is searched.
+const PvRecord* lineOfDepthInProgress(int k, LineBound& bound);
 int searchRoot(int alpha, int beta, int depth);
 void rescoreRootMoves(int depth);
 void setPvRecord(int score, int depth);

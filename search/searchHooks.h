@@ -18,6 +18,10 @@ struct SearchHooks {
     // the think cycle's whole count, which the protocol may print in its own width.
     void (*printThinking)(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds,
                           std::uint64_t nodes) = [](int, int, const board::Move*, unsigned, std::uint64_t) {};
+    // A depth the table already knows exactly, so that the root searches nothing for it;
+    // the depth's own thinking line follows as for every depth. A protocol that wants
+    // each depth once leaves this out.
+    void (*printKnownDepth)(int score, int depth, const board::Move* line) = [](int, int, const board::Move*) {};
     // An iteration failed low: its score is at most bound (the line is the last known best).
     void (*printFailLow)(int bound, int depth, const board::Move* line) = [](int, int, const board::Move*) {};
     // Progress for an interface that shows it: at every input poll of a polling search,

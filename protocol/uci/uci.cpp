@@ -30,6 +30,7 @@
 #include "protocol/common/textScan.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
+#include "search/root.h"
 #include "search/searchHooks.h"
 #include "search/searchState.h"
 #include "search/timeControl.h"
@@ -54,6 +55,8 @@ constexpr int HASHFULL_SAMPLE = 1000;
 constexpr int MULTI_PV_DEFAULT = 1;
 constexpr std::int64_t PROGRESS_PERIOD_MS = 1000;  // the progress line, about once a second
 constexpr std::int64_t CURRENT_MOVE_AFTER_MS = 1000;  // root moves are named after the first second
+// Several lines: a depth that takes longer shows the lines it has so far about this often.
+constexpr std::int64_t LINES_PERIOD_MS = 3000;
 // Without other limits a mate search ends this many plies beyond the mate's own length.
 constexpr int MATE_SEARCH_MARGIN = 4;
 constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
@@ -79,6 +82,7 @@ struct RunningGo {
     std::uint32_t nodeLimit = 0;
     std::int64_t startMs = 0;  // search::currentMs at the "go"
     std::int64_t nextProgressMs = 0;
+    std::int64_t nextLinesMs = 0;  // several lines: when the depth in progress shows its lines
 };
 
 // Lines that came during a search and are not for it; carried out after its bestmove.
@@ -219,13 +223,20 @@ void printInfoLine(int score, int depth, const Move* line, bool withHashFull,
     std::fputs("\n", stdout);
 }
 
-// search::hooks.printThinking in UCI mode.
-void printUciThinking(int score, int depth, const Move* line, unsigned, std::uint64_t) {
-    if (game::thinkSettings.silent) return;
-    // The line's own depth stays where it was when a deeper iteration keeps the move.
-    if (search::info.rootDepth > depth) depth = search::info.rootDepth;
-    if (depth > running.deepest) running.deepest = depth;
-    printInfoLine(score, depth, line, false, search::info.lineBound);
+// Several lines in a long depth: the lines it has found so far and the best yet of the
+// one it searches, each with its number, so that an interface shows more than the
+// last depth's lines for all that time. False when the depth has no line yet.
+bool printLinesInProgress() {
+    const int searched = search::info.pvIndex;
+    int k = 0;
+    search::LineBound bound = search::LineBound::exact;
+    for (const search::PvRecord* line = search::lineOfDepthInProgress(0, bound); line != nullptr;
+         line = search::lineOfDepthInProgress(++k, bound)) {
+        search::info.pvIndex = k;
+        printInfoLine(line->score, line->depth, line->moves, false, bound);
+    }
+    search::info.pvIndex = searched;
+    return k > 0;
 }
 
 // search::hooks.printFailLow in UCI mode: the iteration's score is at most bound.
@@ -391,6 +402,7 @@ void forgetUciPosition() { forgetAppliedPosition(); }
 void startUciProgress() {
     running.startMs = search::currentMs();
     running.nextProgressMs = running.startMs + PROGRESS_PERIOD_MS;
+    running.nextLinesMs = running.startMs + LINES_PERIOD_MS;
 }
 
 void printUciProgress() {
@@ -405,6 +417,9 @@ void printUciProgress() {
     std::printf("info depth %d seldepth %d nodes %llu nps %llu hashfull %d time %lld\n", depth,
                 reached > depth ? reached : depth, static_cast<unsigned long long>(nodes),
                 static_cast<unsigned long long>(nodesPerSecond(nodes, ms)), hashFullPermille(), static_cast<long long>(ms));
+    // Until the depth has a line to show, it shows it at the next chance.
+    if (search::limits.multiPv > 1 && now >= running.nextLinesMs && printLinesInProgress())
+        running.nextLinesMs = now + LINES_PERIOD_MS;
 }
 
 void printUciCurrentMove() {
@@ -412,6 +427,15 @@ void printUciCurrentMove() {
     char text[UCI_MOVE_TEXT_SIZE];
     moveToUci(search::info.rootMove, text);
     std::printf("info currmove %s currmovenumber %d\n", text, search::info.rootMoveIndex + 1);
+}
+
+void printUciThinking(int score, int depth, const Move* line, unsigned, std::uint64_t) {
+    if (game::thinkSettings.silent) return;
+    // The line's own depth stays where it was when a deeper iteration keeps the move.
+    if (search::info.rootDepth > depth) depth = search::info.rootDepth;
+    if (depth > running.deepest) running.deepest = depth;
+    printInfoLine(score, depth, line, false, search::info.lineBound);
+    running.nextLinesMs = search::currentMs() + LINES_PERIOD_MS;
 }
 
 void moveToUci(Move move, char* out) {
@@ -792,6 +816,8 @@ void enterUciMode() {
     search::hooks.inputIsWaiting = pollDuringSearch;
     search::hooks.printThinking = printUciThinking;
     search::hooks.printFailLow = printUciFailLow;
+    // Each depth's line once, with this search's figures.
+    search::hooks.printKnownDepth = [](int, int, const Move*) {};
     search::hooks.searchPolled = printUciProgress;
     search::hooks.rootMoveStarted = printUciCurrentMove;
     game::thinkHooks.repetitionFound = nullptr;  // the interface judges repetitions

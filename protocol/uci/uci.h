@@ -56,9 +56,14 @@ void moveToUci(board::Move move, char* out);
 // The search's progress hooks in UCI mode, called by the search (installed with the
 // session): about once a second "info depth D seldepth S nodes N nps R hashfull H time T",
 // and after the first second "info currmove M currmovenumber K" for each root move
-// started. startUciProgress starts their clock (search::currentMs) for a new "go".
+// started. With several lines, a depth that runs longer than a few seconds also shows
+// the lines it has so far, as "info depth D ... multipv K ... pv ...", about every few
+// seconds from the last lines. printUciThinking prints the search's thinking lines.
+// startUciProgress starts their clock (search::currentMs) for a new "go".
 void startUciProgress();
 void printUciProgress();
 void printUciCurrentMove();
+void printUciThinking(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds,
+                      std::uint64_t nodes);
 
 }  // namespace protocol

@@ -213,6 +213,24 @@ bool playParsedMove(Move parsed) {
     return true;
 }
 
+// Protocol 2: the line that ended the engine's own search takes the engine off move
+// (the game is over, set up again or taken back), so the move found is not played.
+// An interface that has moved on would take it for a move of the next game.
+bool lineStopsOwnMove() {
+    if (!protocol2()) return false;
+    switch (heldLineCode()) {
+        case CMD_FORCE:
+        case CMD_RESULT:
+        case CMD_NEW:
+        case CMD_SETBOARD:
+        case CMD_EDIT:
+        case CMD_UNDO:
+        case CMD_REMOVE:
+        case CMD_QUIT: return true;
+        default: return false;
+    }
+}
+
 // A line typed by a person at a terminal (not read from a command file): the
 // comforts of the console apply to it, and never to what an interface sends.
 bool typedByPerson() { return commandFile == nullptr && inputIsTerminal(); }
@@ -761,9 +779,9 @@ void engineTurn() {
     Move m = think(0);
     // The search has used the reported clocks: its charge stands from now on.
     clockReports = {};
-    if (m == NO_MOVE) {
+    if (m == NO_MOVE || lineStopsOwnMove()) {
         releaseHeldPongs();
-        return;  // think has announced the end of the game
+        return;  // think has announced the end of the game, or the move is not wanted
     }
     rememberOwnSearch(m);
     game::playGameMove(m);

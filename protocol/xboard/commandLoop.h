@@ -52,7 +52,9 @@ void resetLoopMemory();
 // Puts the default reader, parsers and printers into ioHooks.
 void fillIoHooks();
 
-// The engine searches, plays and announces its move, then ponders if enabled.
+// The engine searches, plays and announces its move, then ponders if enabled. In
+// protocol 2 a line that ended the search and takes the engine off move (force,
+// result, new, setboard, edit, undo, remove, quit) drops the move instead.
 void engineTurn();
 
 // The handler of the code's row, when its edit rule allows it; nothing else.

@@ -182,6 +182,8 @@ bool holdLine() {
 
 bool lineIsHeld() { return lineHeld; }
 
+int heldLineCode() { return lineHeld ? classifyText(heldLine) : CMD_NOTHING; }
+
 int readConsoleCommand() {
     if (lineHeld) {
         std::memcpy(lineBuffer, heldLine, sizeof heldLine);
@@ -202,8 +204,10 @@ int readConsoleCommand() {
     return classifyLine();
 }
 
-int classifyLine() {
-    const char* p = lineBuffer;
+int classifyLine() { return classifyText(lineBuffer); }
+
+int classifyText(const char* text) {
+    const char* p = text;
     skipBlanks(p);
     if (*p == '\0') return CMD_NOTHING;
     char word[LINE_LENGTH + 1];

@@ -113,8 +113,12 @@ int readConsoleCommand();
 bool holdLine();
 // True while a held line waits for the loop.
 bool lineIsHeld();
+// The CommandCode of the held line, which stays held; CMD_NOTHING when there is none.
+int heldLineCode();
 // Classifies the line held in lineBuffer (the second half of readCommand).
 int classifyLine();
+// The CommandCode of a line of text, as classifyLine finds it.
+int classifyText(const char* text);
 
 // The second word as a time in units of unitMs (see scanTime); false when there is none.
 bool readTimeArgument(std::int64_t unitMs, std::int64_t& ms);

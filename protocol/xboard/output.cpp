@@ -159,6 +159,10 @@ void protocol::printThinking(int score, int depth, const board::Move* line, unsi
     }
 }
 
+void protocol::printKnownDepth(int score, int depth, const board::Move* line) {
+    if (settings.protocolVersion < 2) printThinking(score, depth, line, 0, 1);
+}
+
 void protocol::printRepetitionClaim() {
     if (!game::thinkSettings.silent) std::fputs("1/2-1/2 {repeated position}\n", stdout);
 }

@@ -35,6 +35,10 @@ void reportOutOfMemory();
 void printUnknownCommand();
 // search::hooks.printThinking in the engine.
 void printThinking(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds, std::uint64_t nodes);
+// search::hooks.printKnownDepth in the engine: version 1 and the console show a depth
+// the table knew as a line of no time and one node, before the depth's own line;
+// protocol 2 shows only the depth's own line.
+void printKnownDepth(int score, int depth, const board::Move* line);
 // The line announcing a search result or a book move (noise levels 1 and 2 only).
 void printResultLine(int score, const board::Move* line);
 // game::thinkHooks.repetitionFound in the engine: "1/2-1/2 {repeated position}".

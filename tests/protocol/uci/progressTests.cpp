@@ -115,4 +115,94 @@ TEST(UciProgressTest, periodicLineEverySecondAndRootMovesAfterTheFirst) {
     EXPECT_EQ(currentMoveLines, rootMovesAfterFirstSecond);
 }
 
+// Lines printed together: those of a completed depth, or of the depth in progress.
+struct LineBurst {
+    int depth = 0;
+    std::int64_t time = 0;
+    int lines = 0;
+};
+
+// MultiPV 3 on a clock of 25 nodes a millisecond, so that the last depths take longer
+// than a few seconds each: between their complete lines come the lines they have so
+// far, numbered from 1, three seconds after the last lines, and then about every three
+// seconds until the depth is complete. Before the depth has found its first line
+// there is nothing new to show.
+TEST(UciProgressTest, severalLinesShowTheDepthInProgress) {
+    constexpr std::int64_t LINES_PERIOD_MS = 3000;
+    ASSERT_TRUE(search::setHashSize(4));
+    const search::SearchLimits savedLimits = search::limits;
+    const game::ThinkSettings savedThinkSettings = game::thinkSettings;
+    game::fenCommand("r2q1rk1/pb1nbppp/1p2pn2/2pp4/3P4/1PN1PN2/PBQ1BPPP/R2Q1RK1 b - - 1 10");
+    game::thinkSettings = {};
+    game::thinkSettings.analyzeMode = 1;
+    search::limits.maxDepth = 6;
+    search::limits.moveTimeMs = -1;
+    search::limits.ponderSearch = 1;
+    search::limits.pollingEnabled = true;
+    search::limits.multiPv = 3;
+    search::hooks.inputIsWaiting = [] { return false; };
+    search::hooks.printThinking = protocol::printUciThinking;
+    search::hooks.searchPolled = protocol::printUciProgress;
+    search::timing.now = [] { return static_cast<std::int64_t>(search::info.nodeCount) / 25; };
+    search::info.nodeCount = 0;
+    protocol::startUciProgress();
+
+    ::testing::internal::CaptureStdout();
+    game::think();
+    std::fflush(stdout);
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    const std::int64_t endMs = search::currentMs();
+    search::timing.now = nullptr;
+    search::limits = savedLimits;
+    game::thinkSettings = savedThinkSettings;
+    protocol::installSearchHooks();
+    search::hooks.searchPolled = [] {};
+
+    static const std::regex pvLine(
+        "info depth ([0-9]+) seldepth [0-9]+ multipv ([0-9]+) score cp -?[0-9]+( lowerbound| upperbound)? "
+        "time ([0-9]+) nodes [0-9]+ nps [0-9]+ pv( [a-h][1-8][a-h][1-8][nbrq]?)+");
+    std::vector<LineBurst> bursts;
+    bool inBurst = false;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, pvLine)) {
+            inBurst = false;
+            continue;
+        }
+        const int depth = std::stoi(m[1]);
+        const int number = std::stoi(m[2]);
+        if (!inBurst || number == 1) bursts.push_back({depth, std::stoll(m[4]), 0});
+        inBurst = true;
+        LineBurst& burst = bursts.back();
+        EXPECT_EQ(depth, burst.depth) << output;
+        EXPECT_EQ(number, ++burst.lines) << output;
+    }
+    ASSERT_GE(endMs, 4 * LINES_PERIOD_MS) << output;
+    ASSERT_FALSE(bursts.empty()) << output;
+    int inProgress = 0;
+    int completeDepth = 0;
+    for (std::size_t i = 0; i < bursts.size(); ++i) {
+        // A burst followed by another of its depth showed that depth in progress.
+        const bool partial = i + 1 < bursts.size() && bursts[i + 1].depth == bursts[i].depth;
+        EXPECT_EQ(bursts[i].depth, completeDepth + 1) << output;
+        const std::int64_t gap = i == 0 ? bursts[i].time : bursts[i].time - bursts[i - 1].time;
+        if (partial) {
+            ++inProgress;
+            EXPECT_GE(gap, LINES_PERIOD_MS) << output;
+        }
+        // Once the depth has shown lines, the next come with the once-a-second line
+        // after the period: at most a second late.
+        if (i > 0 && bursts[i - 1].depth == bursts[i].depth) {
+            EXPECT_LE(gap, LINES_PERIOD_MS + SECOND_MS + LATENESS_MS) << output;
+        }
+        if (!partial) {
+            EXPECT_EQ(bursts[i].lines, 3) << output;
+            completeDepth = bursts[i].depth;
+        }
+    }
+    EXPECT_EQ(completeDepth, 6) << output;
+    EXPECT_GT(inProgress, 0) << output;
+}
+
 }  // namespace
