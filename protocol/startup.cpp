@@ -118,6 +118,7 @@ void installSearchHooks() {
     search::hooks.inputIsWaiting = searchInputWaiting;
     search::hooks.printThinking = printThinking;
     game::thinkHooks.repetitionFound = printRepetitionClaim;
+    game::thinkHooks.drawByRuleFound = printDrawClaim;
 }
 
 void exitOutOfMemory() {
