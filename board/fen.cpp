@@ -140,6 +140,27 @@ void readEnPassant(FenReader& in) {
     in.next();
 }
 
+// A run of digits, held just above GAME_COUNTER_LIMIT; false, reading nothing, when
+// the next field does not start with a digit.
+bool readCounter(FenReader& in, int& value) {
+    in.skipBlanks();
+    if (in.current < '0' || in.current > '9') return false;
+    value = 0;
+    while (in.current >= '0' && in.current <= '9') {
+        if (value <= GAME_COUNTER_LIMIT) value = value * 10 + (in.current - '0');
+        in.next();
+    }
+    return true;
+}
+
+// The half-move clock and the move number where the text has them (0 and 1 where not).
+void readCounters(FenReader& in) {
+    int halfMoves = 0;
+    int moveNumber = 1;
+    if (readCounter(in, halfMoves)) readCounter(in, moveNumber);
+    setGameCounters(halfMoves, moveNumber);
+}
+
 }  // namespace
 
 int readFen(const char* text) {
@@ -149,7 +170,7 @@ int readFen(const char* text) {
     readSide(in);
     readCastling(in);
     readEnPassant(in);
-    // The half-move clock, the move number and anything after them are ignored.
+    readCounters(in);  // anything after them is ignored
     return in.faults;
 }
 
@@ -199,17 +220,11 @@ void positionToFen(char* out) {
     } else {
         out[n++] = '-';
     }
-    // Plies since the last pawn move or capture, and moves since the set-up.
-    int quietPlies = 0;
-    for (int p = ply - 1; p >= 1; --p) {
-        const Move m = moveHistory[p];
-        if (movePiece(m) == PAWN || moveCaptured(m) != 0) break;
-        ++quietPlies;
-    }
+    // The move number grows after each move of Black since the set-up's.
     const int plies = ply > 1 ? ply - 1 : 0;
     const bool blackStarted = (sideToMove == &blackSide) != (plies % 2 == 1);
-    const int moveNumber = 1 + (plies + (blackStarted ? 1 : 0)) / 2;
-    std::snprintf(out + n, static_cast<std::size_t>(FEN_TEXT_SIZE - n), " %i %i", quietPlies, moveNumber);
+    const int moveNumber = firstMoveNumber + (plies + (blackStarted ? 1 : 0)) / 2;
+    std::snprintf(out + n, static_cast<std::size_t>(FEN_TEXT_SIZE - n), " %i %i", halfMoveClock[ply], moveNumber);
 }
 
 }  // namespace board

@@ -1,6 +1,6 @@
 // Make and unmake: placement changes through removePiece/putPiece/movePieceTo plus the
-// bookkeeping those do not do (move counts, en passant target, castling rook,
-// development penalty, game record).
+// bookkeeping those do not do (move counts, en passant target, half-move clock,
+// castling rook, development penalty, game record).
 #include "board/makeMove.h"
 
 #include <cassert>
@@ -45,6 +45,7 @@ void makeMove(Move move) {
     const int captured = moveCaptured(move), promotion = movePromotion(move), type = moveType(move);
 
     epSquare[p + 1] = NO_SQUARE;
+    halfMoveClock[p + 1] = movePiece(move) == PAWN || captured != 0 ? 0 : halfMoveClock[p] + 1;
     if (captured != 0 && type != MOVE_EN_PASSANT) {
         capturedMoveCount[p] = moveCount[to];
         removePiece(them, to);

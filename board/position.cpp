@@ -22,6 +22,8 @@ int ply = 1;
 Move moveHistory[GAME_RECORD_SIZE];
 int epSquare[GAME_RECORD_SIZE];
 int capturedMoveCount[GAME_RECORD_SIZE];
+int halfMoveClock[GAME_RECORD_SIZE];
+int firstMoveNumber = 1;
 int moveCount[64];
 
 namespace {
@@ -83,6 +85,16 @@ void clearPosition() {
     ply = 1;
     moveHistory[0] = moveHistory[1] = NO_MOVE;
     epSquare[0] = epSquare[1] = NO_SQUARE;
+    halfMoveClock[0] = halfMoveClock[1] = 0;
+    firstMoveNumber = 1;
+}
+
+void setGameCounters(int halfMoves, int moveNumber) {
+    auto held = [](int value, int low) {
+        return value < low ? low : (value > GAME_COUNTER_LIMIT ? GAME_COUNTER_LIMIT : value);
+    };
+    halfMoveClock[ply] = held(halfMoves, 0);
+    firstMoveNumber = held(moveNumber, 1);
 }
 
 void recomputeMovedFlags() {

@@ -22,6 +22,12 @@ constexpr int PLAYER_ENGINE = 2;
 constexpr int GAME_PLY_LIMIT = 1000;
 constexpr int GAME_RECORD_SIZE = GAME_PLY_LIMIT + 2 * MAX_PLY;
 
+// Plies without a capture or a pawn move after which the game is drawn by rule.
+constexpr int FIFTY_MOVE_PLIES = 100;
+// The largest half-move clock or move number a set-up takes; a larger one is read as
+// this, so that the counters never overflow and their text stays short.
+constexpr int GAME_COUNTER_LIMIT = 999999;
+
 struct SideState {
     std::uint32_t colourBit = COLOUR_WHITE;
     int playerType = PLAYER_HUMAN;
@@ -86,6 +92,8 @@ extern int ply;  // next free game-record slot; 1 after clearPosition
 extern Move moveHistory[GAME_RECORD_SIZE];
 extern int epSquare[GAME_RECORD_SIZE];
 extern int capturedMoveCount[GAME_RECORD_SIZE];
+extern int halfMoveClock[GAME_RECORD_SIZE];  // plies since the last capture or pawn move
+extern int firstMoveNumber;                  // the move number of the position at ply 1
 extern int moveCount[64];
 
 inline int kindOn(Square s) { return static_cast<int>(board[s] & KIND_MASK); }
@@ -93,8 +101,12 @@ inline SideState* otherSide(const SideState* side) { return side == &whiteSide ?
 
 // Exchanges sideToMove and opponent.
 void swapSides();
-// Empties the board and restarts the game record; side pointers, player types and clocks stay.
+// Empties the board and restarts the game record (half-move clock 0, move 1); side
+// pointers, player types and clocks stay.
 void clearPosition();
+// The counters of the position at ply 1, as a FEN text gives them; each is held to
+// 0..GAME_COUNTER_LIMIT, and a move number below 1 counts as 1.
+void setGameCounters(int halfMoves, int moveNumber);
 // Marks every piece standing off its initial square as moved (moveCount 1), the rest 0.
 void recomputeMovedFlags();
 

@@ -115,6 +115,8 @@ PositionSnapshot takeSnapshot() {
     s.hasCastled[0] = board::whiteSide.hasCastled;
     s.hasCastled[1] = board::blackSide.hasCastled;
     s.lastMove = board::ply > 1 ? board::moveHistory[board::ply - 1] : board::NO_MOVE;
+    s.halfMoveClock = board::halfMoveClock[board::ply];
+    s.firstMoveNumber = board::firstMoveNumber;
     return s;
 }
 
@@ -124,7 +126,8 @@ bool sameSnapshot(const PositionSnapshot& a, const PositionSnapshot& b) {
     for (int s = 0; s < 64; ++s)
         if (a.squares[s] != 0 && a.moveCounts[s] != b.moveCounts[s]) return false;
     return a.key == b.key && a.whiteToMove == b.whiteToMove && a.ply == b.ply && a.epSquare == b.epSquare &&
-           a.hasCastled[0] == b.hasCastled[0] && a.hasCastled[1] == b.hasCastled[1] && a.lastMove == b.lastMove;
+           a.hasCastled[0] == b.hasCastled[0] && a.hasCastled[1] == b.hasCastled[1] && a.lastMove == b.lastMove &&
+           a.halfMoveClock == b.halfMoveClock && a.firstMoveNumber == b.firstMoveNumber;
 }
 
 void walkMovesIfSearchable(int depth, const char* input) {

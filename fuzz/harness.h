@@ -51,6 +51,8 @@ struct PositionSnapshot {
     int moveCounts[64] = {};
     int hasCastled[2] = {};
     board::Move lastMove = board::NO_MOVE;
+    int halfMoveClock = 0;
+    int firstMoveNumber = 1;
 };
 
 PositionSnapshot takeSnapshot();

@@ -2,8 +2,10 @@
 // lines before it left: a refused text must leave that position exactly as it was
 // and give a reason; an accepted one must give a position the search accepts, which
 // then survives a move walk.
+#include <algorithm>
 #include <cstdint>
 
+#include "board/position.h"
 #include "game/standardFen.h"
 #include "game/think.h"
 #include "harness.h"
@@ -25,6 +27,9 @@ void setUpLine(const char* text) {
     if (result.reason != nullptr) fuzz::fail("an accepted FEN gave a reason", text);
     if (result.counters.halfMoveClock < 0 || result.counters.fullMoveNumber < 1)
         fuzz::fail("an accepted FEN gave impossible counters", text);
+    if (board::halfMoveClock[board::ply] != std::min(result.counters.halfMoveClock, board::GAME_COUNTER_LIMIT) ||
+        board::firstMoveNumber != std::min(result.counters.fullMoveNumber, board::GAME_COUNTER_LIMIT))
+        fuzz::fail("the game did not take the FEN's counters", text);
     if (const char* why = game::unsearchableReason(); why != nullptr) fuzz::fail(why, text);
     fuzz::walkMovesIfSearchable(WALK_DEPTH, text);
 }

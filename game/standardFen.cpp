@@ -319,6 +319,7 @@ void placePosition(const FenPosition& p) {
     applyRights(board::whiteSide, p.rights[WHITE_SHORT], p.rights[WHITE_LONG]);
     applyRights(board::blackSide, p.rights[BLACK_SHORT], p.rights[BLACK_LONG]);
     board::epSquare[board::ply] = p.enPassant;
+    board::setGameCounters(p.counters.halfMoveClock, p.counters.fullMoveNumber);
 }
 
 }  // namespace

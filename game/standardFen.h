@@ -9,7 +9,8 @@ namespace game {
 // Longest text the reader looks at; a longer one is refused unread.
 constexpr int MAX_STANDARD_FEN_LENGTH = 255;
 
-// The last two FEN fields; the move number is for the clock, nothing here reads it.
+// The last two FEN fields as the text gives them; the game keeps them from the set-up
+// on (board::setGameCounters).
 struct FenCounters {
     int halfMoveClock = 0;   // plies since the last capture or pawn move
     int fullMoveNumber = 1;  // starts at 1, grows after Black's move
@@ -23,9 +24,10 @@ struct StandardFenResult {
 
 // Reads "placement side castling en-passant [half-move [full-move]]" (fields
 // separated by blanks; the two counters default to 0 and 1). When valid: sets the
-// position, the side to move, castling per wing and the en passant target, restarts
-// the game record and resets what belonged to the old position, as "fen" does
-// (game marks, history, killers, game key, ponder line); the player types stay.
+// position, the side to move, castling per wing, the en passant target and the
+// counters, restarts the game record and resets what belonged to the old position,
+// as "fen" does (game marks, history, killers, game key, ponder line); the player
+// types stay.
 // When invalid: changes nothing and returns the reason.
 //
 // Castling: a right whose king or rook is not on its home square is dropped, not

@@ -157,6 +157,16 @@ GameEnd gameEndHere() {
     return board::opponent == &board::whiteSide ? GameEnd::WHITE_MATES : GameEnd::BLACK_MATES;
 }
 
+DrawRule drawByRuleHere() {
+    if (board::halfMoveClock[board::ply] >= board::FIFTY_MOVE_PLIES) return DrawRule::FIFTY_MOVES;
+    const bool pawns = (board::whiteSide.pieceSet[board::PAWN] | board::blackSide.pieceSet[board::PAWN]) != 0;
+    // 3 units are one minor piece; a rook or a queen alone is 5 or 9.
+    if (!pawns && board::whiteSide.pieceUnits + board::blackSide.pieceUnits <= 3) {
+        return DrawRule::INSUFFICIENT_MATERIAL;
+    }
+    return DrawRule::NONE;
+}
+
 ThinkResult think() {
     ThinkResult result;
     startCycle();
@@ -173,6 +183,11 @@ ThinkResult think() {
     // A repetition is claimed, but the game goes on until the interface ends it.
     result.repetition = search::isRepetitionDraw() != 0;
     if (result.repetition && thinkHooks.repetitionFound != nullptr) thinkHooks.repetitionFound();
+    // So is a draw by rule: the interface, or the person, ends the game.
+    result.drawRule = drawByRuleHere();
+    if (result.drawRule != DrawRule::NONE && !result.repetition && thinkHooks.drawByRuleFound != nullptr) {
+        thinkHooks.drawByRuleFound(result.drawRule);
+    }
 
     const Move fromBook = playableBookMove();
     if (fromBook != NO_MOVE) {

@@ -20,11 +20,18 @@ struct ThinkSettings {
 
 extern ThinkSettings thinkSettings;
 
+// A draw by rule other than stalemate: fifty moves of both sides without a capture or
+// a pawn move, or too little material for any mate (king against king, king and one
+// knight or bishop against king).
+enum class DrawRule { NONE, FIFTY_MOVES, INSUFFICIENT_MATERIAL };
+
 // What the think cycle tells the protocol while it runs, filled by the protocol.
 struct ThinkHooks {
     // Before the search, when the root position has occurred twice before, so that a
     // protocol that claims repetitions claims at once; nullptr: nobody claims.
     void (*repetitionFound)() = nullptr;
+    // The same for a draw by rule, when no repetition was claimed.
+    void (*drawByRuleFound)(DrawRule rule) = nullptr;
 };
 
 extern ThinkHooks thinkHooks;
@@ -51,6 +58,10 @@ enum class GameEnd { NONE, WHITE_MATES, BLACK_MATES, STALEMATE };
 // whether they end the game.
 GameEnd gameEndHere();
 
+// The draw by rule of the current position, for a side to move that has a legal move
+// (mate on the hundredth ply ends the game as mate: ask gameEndHere first).
+DrawRule drawByRuleHere();
+
 // What a think cycle came to.
 enum class ThinkEnd {
     SEARCHED,   // move is the search's
@@ -65,6 +76,7 @@ struct ThinkResult {
     GameEnd gameEnd = GameEnd::NONE;
     const char* refusal = nullptr;  // unsearchableReason()
     bool repetition = false;        // the root position had occurred twice before
+    DrawRule drawRule = DrawRule::NONE;  // the rules draw the root position
     std::int64_t elapsedMs = 0;     // the search's time, for a statistics line
 };
 

@@ -1,6 +1,7 @@
-// The EPD runner. A line is "placement side castling en-passant" and operations ending
-// in ";": "bm" (best moves) and "am" (moves to avoid) in SAN, several allowed, and "id".
-// Other operations are ignored; blank lines and lines starting with "#" are skipped.
+// The EPD runner. A line is "placement side castling en-passant", optionally the two
+// FEN counters, and operations ending in ";": "bm" (best moves) and "am" (moves to
+// avoid) in SAN, several allowed, "id", and "hmvc" and "fmvn" (the counters). Other
+// operations are ignored; blank lines and lines starting with "#" are skipped.
 #include "protocol/epd.h"
 
 
@@ -106,13 +107,14 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-// A fresh game on the line's position; nullptr on success, else why the line is malformed.
+// A fresh game on the line's position (a FEN with its counters); nullptr on success,
+// else why the line is malformed.
 const char* setUpFreshPosition(const std::string& fen) {
     game::newGame();
     search::hashClear();
     search::clearKillers();
     search::clearHistory();
-    const game::StandardFenResult result = game::setUpStandardFen((fen + " 0 1").c_str());
+    const game::StandardFenResult result = game::setUpStandardFen(fen.c_str());
     if (!result.valid) return result.reason;
     search::hashRemarkGamePositions();
     return game::unsearchableReason();
@@ -134,7 +136,18 @@ bool readMoves(const std::string& words, Move* out, int& count) {
     return count > 0;
 }
 
+bool isCount(const std::string& word) {
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+}
+
+struct EpdOperation {
+    std::string code;
+    std::string operand;
+};
+
 // Reads one EPD line and sets up its position; nullptr when it is usable, else the reason.
+// The half-move clock and the move number come from two numbers after the four
+// fields, as in FEN, or from the operations "hmvc" and "fmvn"; else they are 0 and 1.
 const char* readEpdLine(const std::string& line, EpdPosition& out) {
     std::size_t at = 0;
     std::string fields[4];
@@ -145,17 +158,37 @@ const char* readEpdLine(const std::string& line, EpdPosition& out) {
         if (at == std::string::npos) at = line.size();
         field = line.substr(start, at - start);
     }
-    out.fen = fields[0] + " " + fields[1] + " " + fields[2] + " " + fields[3];
-    if (const char* reason = setUpFreshPosition(out.fen)) return reason;
-    std::string operations = line.substr(at);
-    while (!trimmed(operations).empty()) {
-        const std::size_t end = operations.find(';');
+    std::string counters[2] = {"0", "1"};
+    for (std::string& counter : counters) {
+        const std::size_t start = line.find_first_not_of(' ', at);
+        if (start == std::string::npos) break;
+        std::size_t end = line.find(' ', start);
+        if (end == std::string::npos) end = line.size();
+        if (!isCount(line.substr(start, end - start))) break;
+        counter = line.substr(start, end - start);
+        at = end;
+    }
+    std::vector<EpdOperation> operations;
+    for (std::string rest = line.substr(at); !trimmed(rest).empty();) {
+        const std::size_t end = rest.find(';');
         if (end == std::string::npos) return "an operation without its \";\"";
-        const std::string operation = trimmed(operations.substr(0, end));
-        operations = operations.substr(end + 1);
+        const std::string operation = trimmed(rest.substr(0, end));
+        rest = rest.substr(end + 1);
         const std::size_t blank = operation.find(' ');
-        const std::string code = operation.substr(0, blank);
         const std::string operand = blank == std::string::npos ? "" : trimmed(operation.substr(blank + 1));
+        operations.push_back({operation.substr(0, blank), operand});
+    }
+    for (const EpdOperation& operation : operations) {
+        const bool clock = operation.code == "hmvc";
+        if (!clock && operation.code != "fmvn") continue;
+        if (!isCount(operation.operand)) return clock ? "a malformed hmvc operation" : "a malformed fmvn operation";
+        counters[clock ? 0 : 1] = operation.operand;
+    }
+    out.fen = fields[0] + " " + fields[1] + " " + fields[2] + " " + fields[3] + " " + counters[0] + " " + counters[1];
+    if (const char* reason = setUpFreshPosition(out.fen)) return reason;
+    for (const EpdOperation& operation : operations) {
+        const std::string& code = operation.code;
+        const std::string& operand = operation.operand;
         if (code == "bm" || code == "am") {
             const bool best = code == "bm";
             if (!readMoves(operand, best ? out.best : out.avoid, best ? out.bestCount : out.avoidCount))

@@ -127,6 +127,7 @@ void installSearchHooks() {
     search::hooks.tableLost = exitOutOfMemory;
     search::hooks.printKnownDepth = printKnownDepth;
     game::thinkHooks.repetitionFound = printRepetitionClaim;
+    game::thinkHooks.drawByRuleFound = printDrawClaim;
 }
 
 void exitOutOfMemory() {

@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "eval/evaluate.h"
 #include "movegen/attacks.h"
+#include "movegen/generate.h"
 #include "movegen/moveList.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
@@ -127,6 +128,20 @@ bool probeTable(const Node& n, HashProbeResult& probe, int& cutScore) {
     pvTable[n.p][n.p + 1] = NO_MOVE;
     cutScore = s;
     return true;
+}
+
+// Whether the side to move, in check, has a move that leaves its king safe; uses the
+// list of ply p, which the node has not filled yet.
+bool hasEvasion(int p) {
+    movegen::generateEvasions(p);
+    for (int i = 0; i < movegen::plyMoveCount[p]; ++i) {
+        const Move m = movegen::plyMoves[p][i];
+        board::makeMove(m);  // no swapSides: sideToMove is still the side that moved
+        const bool safe = movegen::isAttacked(board::opponent, board::sideToMove->kingSquare) == 0;
+        board::unmakeMove(m);
+        if (safe) return true;
+    }
+    return false;
 }
 
 bool neitherSideCanMate(const board::SideState* us, const board::SideState* them) {
@@ -266,6 +281,12 @@ int alphaBeta(int alpha, int beta, int depth, bool extensionsAllowed, bool inNul
     }
     ++info.nodeCount;
     ++info.totalNodes64;
+
+    // Fifty moves without a capture or a pawn move: a draw, unless the last of them mated.
+    if (board::halfMoveClock[board::ply] >= board::FIFTY_MOVE_PLIES) {
+        pvTable[p][p] = NO_MOVE;
+        return frames[p].inCheck && !hasEvasion(p) ? p - MATE_SCORE : 0;
+    }
 
     const int grandparentThreats = p >= 2 ? frames[p - 2].threatCount : 0;
     extend(n, us);

@@ -18,6 +18,8 @@ void makeNullAndDescend() {
     board::moveHistory[board::ply] = board::NO_MOVE;
     ++board::ply;
     board::epSquare[board::ply] = board::NO_SQUARE;
+    // Passing is no move: the fifty-move count stands where it was.
+    board::halfMoveClock[board::ply] = board::halfMoveClock[board::ply - 1];
     board::swapSides();
     ++info.ply;
 }

@@ -821,6 +821,7 @@ void enterUciMode() {
     search::hooks.searchPolled = printUciProgress;
     search::hooks.rootMoveStarted = printUciCurrentMove;
     game::thinkHooks.repetitionFound = nullptr;  // the interface judges repetitions
+    game::thinkHooks.drawByRuleFound = nullptr;  // and the other draws
     game::sessionSettings.interfaceKeepsClocks = true;
     forgetAppliedPosition();
     printHandshake();

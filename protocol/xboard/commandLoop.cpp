@@ -95,11 +95,11 @@ void printGameEnd(game::GameEnd end) {
     }
 }
 
-// Mate or stalemate of the side to move is announced; true when the game is over.
-bool announceGameEnd() {
+// Mate or stalemate of the side to move is announced, else a draw by rule is claimed.
+void announceGameEnd() {
     const game::GameEnd end = game::gameEndHere();
     printGameEnd(end);
-    return end != game::GameEnd::NONE;
+    if (end == game::GameEnd::NONE) printDrawClaim(game::drawByRuleHere());
 }
 
 // The think cycle with the given search kind, and the lines it calls for: the

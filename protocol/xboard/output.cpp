@@ -167,6 +167,12 @@ void protocol::printRepetitionClaim() {
     if (!game::thinkSettings.silent) std::fputs("1/2-1/2 {repeated position}\n", stdout);
 }
 
+void protocol::printDrawClaim(game::DrawRule rule) {
+    if (game::thinkSettings.silent) return;
+    if (rule == game::DrawRule::FIFTY_MOVES) std::fputs("1/2-1/2 {50 move rule}\n", stdout);
+    if (rule == game::DrawRule::INSUFFICIENT_MATERIAL) std::fputs("1/2-1/2 {insufficient material}\n", stdout);
+}
+
 void protocol::printResultLine(int score, const board::Move* line) {
     using namespace protocol;
     if ((settings.noiseLevel != 1 && settings.noiseLevel != 2) || game::thinkSettings.silent) return;

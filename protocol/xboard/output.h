@@ -1,12 +1,13 @@
 // Everything the engine tells the interface about moves: the two move texts, the
 // "move" reply, the illegal-move and unknown-command replies. The thinking, result
-// and repetition lines are defined here too; they follow the protocol settings and
+// and draw-claim lines are defined here too; they follow the protocol settings and
 // stay silent while game::thinkSettings.silent.
 #pragma once
 
 #include <cstdint>
 
 #include "board/bitboard.h"
+#include "game/think.h"
 
 namespace protocol {
 
@@ -43,5 +44,8 @@ void printKnownDepth(int score, int depth, const board::Move* line);
 void printResultLine(int score, const board::Move* line);
 // game::thinkHooks.repetitionFound in the engine: "1/2-1/2 {repeated position}".
 void printRepetitionClaim();
+// game::thinkHooks.drawByRuleFound in the engine, and the claim after a move of the
+// game: "1/2-1/2 {50 move rule}" or "1/2-1/2 {insufficient material}".
+void printDrawClaim(game::DrawRule rule);
 
 }  // namespace protocol

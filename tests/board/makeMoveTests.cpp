@@ -23,6 +23,8 @@ struct Snapshot {
     int lines[46];
     std::uint64_t key;
     int ply;
+    int halfMoves;  // the clock of the current record slot
+    int firstMove;
     struct Side {
         Bitboard pieces, sets[7], doubled, isolated, passed, pawnless;
         int king, material, pst, units, development, penalty, castled;
@@ -39,6 +41,8 @@ Snapshot take() {
     for (int i = 0; i < 15; ++i) s.lines[16 + i] = diagLine[i], s.lines[31 + i] = antiDiagLine[i];
     s.key = hashKey;
     s.ply = ply;
+    s.halfMoves = halfMoveClock[ply];
+    s.firstMove = firstMoveNumber;
     const SideState* sides[2] = {&whiteSide, &blackSide};
     for (int k = 0; k < 2; ++k) {
         const SideState& x = *sides[k];
@@ -67,26 +71,32 @@ void expectRestored(const Snapshot& a, const Snapshot& b) {
     EXPECT_EQ(0, std::memcmp(a.lines, b.lines, sizeof a.lines));
     EXPECT_EQ(a.key, b.key);
     EXPECT_EQ(a.ply, b.ply);
+    EXPECT_EQ(a.halfMoves, b.halfMoves);
+    EXPECT_EQ(a.firstMove, b.firstMove);
     EXPECT_EQ(0, std::memcmp(&a.side, &b.side, sizeof a.side));
 }
 
 struct MoveCase {
     const char* name;
-    const char* fen;
+    const char* fen;  // half-move clock 7 or 99
     Move move;
+    int clockAfter;  // a capture or a pawn move starts the count again
 };
 
 const MoveCase MOVE_CASES[] = {
-    {"quiet", "4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", makeMoveWord(62, 45, KNIGHT, 0, 0, MOVE_NORMAL)},
-    {"capture", "4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", makeMoveWord(36, 27, PAWN, PAWN, 0, MOVE_NORMAL)},
-    {"doubleStep", "4k3/8/8/8/3p4/8/4P3/4K3 w - - 0 1", makeMoveWord(52, 36, PAWN, 0, 0, MOVE_DOUBLE_STEP)},
-    {"enPassant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", makeMoveWord(28, 19, PAWN, 0, 0, MOVE_EN_PASSANT)},
-    {"castleShort", "4k3/8/8/8/8/8/8/4K2R w K - 0 1", makeMoveWord(60, 62, KING, 0, 0, MOVE_CASTLE_SHORT)},
-    {"castleLong", "r3k3/8/8/8/8/8/8/4K3 b q - 0 1", makeMoveWord(4, 2, KING, 0, 0, MOVE_CASTLE_LONG)},
-    {"promotion", "4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", makeMoveWord(9, 1, PAWN, 0, QUEEN, MOVE_NORMAL)},
-    {"capturePromotion", "3rk3/4P3/8/8/8/8/8/4K3 w - - 0 1", makeMoveWord(12, 3, PAWN, ROOK, QUEEN, MOVE_NORMAL)},
-    {"developingKnight", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-     makeMoveWord(57, 42, KNIGHT, 0, 0, MOVE_NORMAL)},
+    {"quiet", "4k3/8/8/8/8/8/8/4K1N1 w - - 7 1", makeMoveWord(62, 45, KNIGHT, 0, 0, MOVE_NORMAL), 8},
+    {"quietToTheHundredth", "4k3/8/8/8/8/8/8/4K1N1 w - - 99 1", makeMoveWord(62, 45, KNIGHT, 0, 0, MOVE_NORMAL), 100},
+    {"capture", "4k3/8/8/3p4/4P3/8/8/4K3 w - - 7 1", makeMoveWord(36, 27, PAWN, PAWN, 0, MOVE_NORMAL), 0},
+    {"pieceCapture", "4k3/8/8/3p4/8/8/8/3RK3 w - - 99 1", makeMoveWord(59, 27, ROOK, PAWN, 0, MOVE_NORMAL), 0},
+    {"doubleStep", "4k3/8/8/8/3p4/8/4P3/4K3 w - - 7 1", makeMoveWord(52, 36, PAWN, 0, 0, MOVE_DOUBLE_STEP), 0},
+    {"enPassant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 7 1", makeMoveWord(28, 19, PAWN, 0, 0, MOVE_EN_PASSANT), 0},
+    {"castleShort", "4k3/8/8/8/8/8/8/4K2R w K - 7 1", makeMoveWord(60, 62, KING, 0, 0, MOVE_CASTLE_SHORT), 8},
+    {"castleLong", "r3k3/8/8/8/8/8/8/4K3 b q - 7 1", makeMoveWord(4, 2, KING, 0, 0, MOVE_CASTLE_LONG), 8},
+    {"promotion", "4k3/1P6/8/8/8/8/8/4K3 w - - 7 1", makeMoveWord(9, 1, PAWN, 0, QUEEN, MOVE_NORMAL), 0},
+    {"capturePromotion", "3rk3/4P3/8/8/8/8/8/4K3 w - - 7 1", makeMoveWord(12, 3, PAWN, ROOK, QUEEN, MOVE_NORMAL),
+     0},
+    {"developingKnight", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 7 1",
+     makeMoveWord(57, 42, KNIGHT, 0, 0, MOVE_NORMAL), 8},
 };
 
 class MakeUnmake : public ::testing::TestWithParam<MoveCase> {};
@@ -100,6 +110,7 @@ TEST_P(MakeUnmake, restoresEveryMaintainedField) {
     makeMove(GetParam().move);
     EXPECT_TRUE(boardIsOk());
     EXPECT_EQ(moveHistory[ply - 1], GetParam().move);
+    EXPECT_EQ(halfMoveClock[ply], GetParam().clockAfter);
     unmakeMove(GetParam().move);
     EXPECT_TRUE(boardIsOk());
     expectRestored(before, take());

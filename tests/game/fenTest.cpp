@@ -1,12 +1,15 @@
 // The FEN reader, character by character: eight placement passes whose separators are
-// skipped unseen, the side letter, castling enabled per side, the en passant target.
+// skipped unseen, the side letter, castling enabled per side, the en passant target,
+// the counters; and the counters as the game keeps and writes them.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "board/makeMove.h"
 #include "board/position.h"
 #include "board/fen.h"
 #include "game/newGame.h"
+#include "game/standardFen.h"
 #include "gameFixture.h"
 #include "movegen/attacks.h"
 #include "support/squareNames.h"
@@ -174,6 +177,69 @@ TEST_F(FenTest, wrongDigitAndSideAreReportedAndReadingGoesOn) {
     EXPECT_EQ(whiteSide.playerType, PLAYER_ENGINE);
     sideToMove = &whiteSide;
     opponent = &blackSide;
+}
+
+// The last two fields of the FEN text of the current position.
+std::string writtenCounters() {
+    char fen[FEN_TEXT_SIZE];
+    positionToFen(fen);
+    std::string text = fen;
+    const std::size_t moveNumber = text.rfind(' ');
+    return text.substr(text.rfind(' ', moveNumber - 1) + 1);
+}
+
+struct CounterReadCase {
+    const char* name;
+    const char* fen;
+    const char* counters;  // as written back
+};
+
+const CounterReadCase COUNTER_READ_CASES[] = {
+    {"bothGiven", "4k3/8/8/8/8/8/8/4K3 w - - 99 80", "99 80"},
+    {"noneGiven", "4k3/8/8/8/8/8/8/4K3 b - -", "0 1"},
+    {"clockOnly", "4k3/8/8/8/8/8/8/4K3 w - - 12", "12 1"},
+    {"notANumber", "4k3/8/8/8/8/8/8/4K3 w - - x 5", "0 1"},
+    {"moveNumberZero", "4k3/8/8/8/8/8/8/4K3 w - - 5 0", "5 1"},
+    {"hugeCountersAreHeld", "4k3/8/8/8/8/8/8/4K3 w - - 123456789012345 99999999", "999999 999999"},
+};
+
+class FenCounterTest : public GameTest, public ::testing::WithParamInterface<CounterReadCase> {};
+
+TEST_P(FenCounterTest, readAndWrittenBack) {
+    EXPECT_EQ(readFenFaults(GetParam().fen), 0);
+    EXPECT_EQ(writtenCounters(), GetParam().counters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fen, FenCounterTest, ::testing::ValuesIn(COUNTER_READ_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Both readers hand the game the text's counters: quiet moves count on, a pawn move
+// starts the clock again, Black's moves advance the move number, and every take-back
+// gives the counters back.
+TEST_F(FenTest, countersRunThroughMovesAndTakeBacks) {
+    const char* fen = "4k3/8/8/8/8/8/P7/R3K3 b - - 41 80";
+    const char* moves[] = {"e8d7", "a1b1", "d7c6", "a2a4", "c6c5"};
+    const char* after[] = {"42 81", "43 81", "44 82", "0 82", "1 83"};
+    for (bool standard : {false, true}) {
+        SCOPED_TRACE(standard ? "setboard" : "fen");
+        if (standard) {
+            ASSERT_TRUE(game::setUpStandardFen(fen).valid);
+        } else {
+            ASSERT_EQ(game::fenCommand(fen), 0);
+        }
+        ASSERT_EQ(writtenCounters(), "41 80");
+        for (int i = 0; i < 5; ++i) {
+            gametest::playMoves(moves[i]);
+            EXPECT_EQ(writtenCounters(), after[i]) << moves[i];
+        }
+        for (int i = 4; i >= 0; --i) {
+            EXPECT_EQ(writtenCounters(), after[i]);
+            takeBackMove(moveHistory[ply - 1]);
+        }
+        EXPECT_EQ(writtenCounters(), "41 80");
+        game::newGame();
+        EXPECT_EQ(writtenCounters(), "0 1");
+    }
 }
 
 TEST_F(FenTest, emptyTextGivesAnEmptyBoard) {

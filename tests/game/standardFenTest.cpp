@@ -154,6 +154,9 @@ TEST_P(StandardFenFieldsTest, sideTargetAndCounters) {
     EXPECT_EQ(epSquare[1], c.enPassant);
     EXPECT_EQ(result.counters.halfMoveClock, c.halfMoveClock);
     EXPECT_EQ(result.counters.fullMoveNumber, c.fullMoveNumber);
+    // The game keeps them, held to its bound.
+    EXPECT_EQ(halfMoveClock[1], std::min(c.halfMoveClock, GAME_COUNTER_LIMIT));
+    EXPECT_EQ(firstMoveNumber, std::min(c.fullMoveNumber, GAME_COUNTER_LIMIT));
 }
 
 INSTANTIATE_TEST_SUITE_P(StandardFen, StandardFenFieldsTest, ::testing::ValuesIn(FIELDS_CASES),

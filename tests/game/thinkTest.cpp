@@ -71,6 +71,71 @@ TEST_F(ThinkTest, thirdOccurrenceIsReportedBeforeTheSearchAndAMoveStillComes) {
     EXPECT_NE(third.move, NO_MOVE);
 }
 
+// Draws by rule: told before the search, and the cycle still plays a move. Mate on
+// the hundredth ply is a mate; a rook, a pawn or two minor pieces can still mate.
+struct DrawRuleCase {
+    const char* name;
+    const char* fen;
+    game::DrawRule rule;
+};
+
+const DrawRuleCase DRAW_RULE_CASES[] = {
+    {"hundredthPly", "8/8/8/4k3/8/8/8/R3K3 b - - 100 80", game::DrawRule::FIFTY_MOVES},
+    {"ninetyNinthPly", "8/8/8/4k3/8/8/8/R3K3 b - - 99 80", game::DrawRule::NONE},
+    {"kingsOnly", "8/8/8/4k3/8/8/8/4K3 w - - 0 1", game::DrawRule::INSUFFICIENT_MATERIAL},
+    {"loneKnight", "8/8/8/4k3/8/8/8/4KN2 b - - 0 1", game::DrawRule::INSUFFICIENT_MATERIAL},
+    {"loneBishopOfTheSideToMove", "8/8/8/4k3/8/8/8/4KB2 w - - 0 1", game::DrawRule::INSUFFICIENT_MATERIAL},
+    {"loneRook", "8/8/8/4k3/8/8/8/4KR2 w - - 0 1", game::DrawRule::NONE},
+    {"lonePawn", "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1", game::DrawRule::NONE},
+    {"minorPieceEach", "8/8/8/4k3/8/8/4n3/4KB2 w - - 0 1", game::DrawRule::NONE},
+};
+
+game::DrawRule ruleTold = game::DrawRule::NONE;
+
+class DrawRuleTest : public GameTest, public ::testing::WithParamInterface<DrawRuleCase> {};
+
+TEST_P(DrawRuleTest, isToldBeforeTheSearchAndAMoveStillComes) {
+    ruleTold = game::DrawRule::NONE;
+    game::thinkHooks.drawByRuleFound = [](game::DrawRule rule) {
+        ruleTold = rule;
+        EXPECT_EQ(search::currentPv.depth, 0);
+    };
+    game::fenCommand(GetParam().fen);
+    const game::ThinkResult result = game::think();
+    game::thinkHooks = {};
+    EXPECT_EQ(result.drawRule, GetParam().rule);
+    EXPECT_EQ(ruleTold, GetParam().rule);
+    EXPECT_EQ(game::drawByRuleHere(), GetParam().rule);
+    EXPECT_EQ(result.end, ThinkEnd::SEARCHED);
+    EXPECT_NE(result.move, NO_MOVE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Think, DrawRuleTest, ::testing::ValuesIn(DRAW_RULE_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ThinkTest, mateOnTheHundredthPlyIsAMateAndNoDraw) {
+    game::thinkHooks.drawByRuleFound = [](game::DrawRule) { ADD_FAILURE() << "a draw was claimed"; };
+    game::fenCommand("R5k1/5ppp/8/8/8/8/8/6K1 b - - 100 80");
+    const game::ThinkResult result = game::think();
+    game::thinkHooks = {};
+    EXPECT_EQ(result.end, ThinkEnd::GAME_OVER);
+    EXPECT_EQ(result.gameEnd, GameEnd::WHITE_MATES);
+}
+
+// A repetition is the one claim of a position that is also drawn by the count.
+TEST_F(ThinkTest, repetitionAtTheHundredthPlyIsClaimedOnce) {
+    repetitionCalls = 0;
+    game::thinkHooks.repetitionFound = [] { ++repetitionCalls; };
+    game::thinkHooks.drawByRuleFound = [](game::DrawRule) { ADD_FAILURE() << "a second claim"; };
+    game::fenCommand("8/8/8/4k3/8/8/8/R3K3 w - - 92 80");
+    playMoves("e1d1 e5d5 d1e1 d5e5 e1d1 e5d5 d1e1 d5e5");
+    const game::ThinkResult result = game::think();
+    game::thinkHooks = {};
+    EXPECT_TRUE(result.repetition);
+    EXPECT_EQ(result.drawRule, game::DrawRule::FIFTY_MOVES);
+    EXPECT_EQ(repetitionCalls, 1);
+}
+
 TEST_F(ThinkTest, searchedMoveIsFirstOfTheLine) {
     game::thinkSettings.bookDisabled = 1;
     game::fenCommand("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");

@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(ReleaseOnlyMatch, MatchTest, ::testing::ValuesIn(MATCH_
 
 // Protocol 2 from set-up positions: the feature handshake, ping before every move and
 // "setboard" with castling rights on one wing only and a live en passant target, so
-// that any move of ours the referee finds illegal there fails the game. Short games
+// that any move of ours the referee finds illegal there fails the game, or with the
+// fifty-move count near its end, so that a missing or false claim fails it. Short games
 // against stockfish at its weakest: fairymax takes positions only through edit mode,
 // which cannot give one-wing castling rights or an en passant target.
 struct SetUpCase {
@@ -71,6 +72,10 @@ constexpr SetUpCase SET_UP_CASES[] = {
     {"oneWingCastlingWhite", "r3k2r/pppq1ppp/2npbn2/2b1p3/2B1P3/2NPBN2/PPPQ1PPP/R3K2R w Kq - 4 8", true},
     {"oneWingCastlingBlack", "r3k2r/pppq1ppp/2npbn2/2b1p3/2B1P3/2NPBN2/PPPQ1PPP/R3K2R w Qk - 4 8", false},
     {"enPassantBlack", "rnbqkbnr/ppp1p1pp/8/8/3pPp2/2N5/PPPP1PPP/R1BQKBNR b KQkq e3 0 4", false},
+    // Too few moves left to mate: the game ends by the fifty-move rule after the
+    // opponent's move, or after our own, and our engine must claim it there.
+    {"fiftyMovesAfterTheirMove", "8/8/8/4k3/8/8/8/R3K3 w - - 90 80", true},
+    {"fiftyMovesAfterOurMove", "8/8/8/4k3/8/8/8/R3K3 w - - 91 80", true},
 };
 
 void PrintTo(const SetUpCase& c, std::ostream* out) { *out << c.name; }

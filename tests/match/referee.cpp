@@ -1,14 +1,14 @@
 // The referee: one game between two engines, each in its own process.
 //
-// How claims are judged: an xboard engine of ours announces mate, stalemate and
-// repetition at the start of every search, its own and the ponder search that follows
+// How claims are judged: an xboard engine of ours announces mate, stalemate,
+// repetition and the other draws by rule at the start of every search, its own and the ponder search that follows
 // its move. Between two of its moves it may therefore speak about the position after
 // its last move (pondering) and then about the position after the opponent's reply, in
 // that order. The referee keeps those positions in a queue per engine and matches each
 // claim against the oldest one that it fits; a claim that fits none is false. From
 // outside the process nobody can tell which of the two a claim was about, so one that
-// holds for either passes. At the end of a game by mate, stalemate or repetition the
-// claim is required: a judged xboard engine is handed the final position whichever
+// holds for either passes. At the end of a game by mate, stalemate, repetition, the
+// fifty-move rule or a lone minor piece the claim is required: a judged xboard engine is handed the final position whichever
 // side moved last.
 #include "referee.h"
 
@@ -42,7 +42,7 @@ const std::regex MOVE_TEXT("[a-h][1-8][a-h][1-8][nbrqNBRQ]?");
 const std::regex XBOARD_MOVE("move ([a-h][1-8][a-h][1-8][nbrqNBRQ]?)\\s*");
 const std::regex FEATURE_PAIR("([A-Za-z_0-9]+)=(\"[^\"]*\"|\\S+)");
 
-enum class Claim { NONE, WHITE_MATES, BLACK_MATES, STALEMATE, REPETITION, UNKNOWN };
+enum class Claim { NONE, WHITE_MATES, BLACK_MATES, STALEMATE, REPETITION, FIFTY_MOVES, LONE_MINOR, UNKNOWN };
 
 enum class Received { LINE, TIMEOUT, CLOSED };
 
@@ -75,6 +75,8 @@ Claim claimOf(const std::string& line) {
     if (line == "0-1 {black mates}") return Claim::BLACK_MATES;
     if (line == "1/2-1/2 {stalemate}") return Claim::STALEMATE;
     if (line == "1/2-1/2 {repeated position}") return Claim::REPETITION;
+    if (line == "1/2-1/2 {50 move rule}") return Claim::FIFTY_MOVES;
+    if (line == "1/2-1/2 {insufficient material}") return Claim::LONE_MINOR;
     if (startsWith(line, "1-0") || startsWith(line, "0-1") || startsWith(line, "1/2-1/2")) return Claim::UNKNOWN;
     return Claim::NONE;
 }
@@ -85,6 +87,7 @@ Claim claimFor(Verdict v) {
         case Verdict::BLACK_MATES: return Claim::BLACK_MATES;
         case Verdict::STALEMATE: return Claim::STALEMATE;
         case Verdict::REPETITION: return Claim::REPETITION;
+        case Verdict::FIFTY_MOVES: return Claim::FIFTY_MOVES;
         default: return Claim::NONE;
     }
 }
@@ -95,6 +98,8 @@ const char* claimName(Claim c) {
         case Claim::BLACK_MATES: return "black mates";
         case Claim::STALEMATE: return "stalemate";
         case Claim::REPETITION: return "repeated position";
+        case Claim::FIFTY_MOVES: return "50 move rule";
+        case Claim::LONE_MINOR: return "insufficient material";
         default: return "nothing";
     }
 }
@@ -107,6 +112,9 @@ bool claimHolds(const std::vector<RefBoard>& positions, std::size_t i, Claim c) 
         case Claim::BLACK_MATES: return b.sideToMove == WHITE && inCheck(b) && legalMoves(b).empty();
         case Claim::STALEMATE: return !inCheck(b) && legalMoves(b).empty();
         case Claim::REPETITION: return occurrences(positions, i) >= 3;
+        // A mate on the hundredth ply is a mate.
+        case Claim::FIFTY_MOVES: return b.halfmoveClock >= 100 && !legalMoves(b).empty();
+        case Claim::LONE_MINOR: return loneMinorAtMost(b);
         default: return false;
     }
 }
@@ -648,9 +656,12 @@ void Referee::closeDown(Player& p) {
     }
 }
 
-// mate, stalemate and repetition must have been announced in the final position
+// mate, stalemate, repetition and the draws by rule that our engine knows must have
+// been announced in the final position
 void Referee::checkAnnouncement(const Player& p) {
-    const Claim expected = claimFor(verdict_);
+    Claim expected = claimFor(verdict_);
+    // Of the dead positions only king against king with at most one minor piece is claimed.
+    if (verdict_ == Verdict::INSUFFICIENT && loneMinorAtMost(positions_[gameLength_ - 1])) expected = Claim::LONE_MINOR;
     if (!p.config.judged || !p.xboard || expected == Claim::NONE) return;
     const bool announced = std::any_of(p.claims.begin(), p.claims.end(), [&](const auto& c) {
         return c.first == gameLength_ - 1 && c.second == expected;

@@ -381,6 +381,16 @@ bool insufficientMaterial(const RefBoard& b) {
     return minors <= 1 || (knights == 0 && (bishopColours[0] == 0 || bishopColours[1] == 0));
 }
 
+bool loneMinorAtMost(const RefBoard& b) {
+    int minors = 0;
+    for (int s = 0; s < 64; ++s) {
+        const char kind = kindOf(b.squares[s]);
+        if (kind == 'p' || kind == 'r' || kind == 'q') return false;
+        if (kind == 'n' || kind == 'b') ++minors;
+    }
+    return minors <= 1;
+}
+
 int occurrences(const std::vector<RefBoard>& positions, std::size_t i) {
     const std::string key = repetitionKey(positions[i]);
     int count = 0;

@@ -54,6 +54,8 @@ std::string repetitionKey(const RefBoard& b);
 // Neither side can ever mate: kings with at most one minor piece, or bishops that all
 // stand on squares of one colour.
 bool insufficientMaterial(const RefBoard& b);
+// Kings alone, or with one knight or bishop on the whole board.
+bool loneMinorAtMost(const RefBoard& b);
 
 // Verdict on the last position of a game given as all its positions from the start.
 Verdict verdictOf(const std::vector<RefBoard>& positions, int plyLimit);

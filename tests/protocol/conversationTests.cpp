@@ -187,6 +187,69 @@ const ConversationCase CASES[] = {
 > board
 < White to move, castling k
 )"},
+    // The counters of a set-up run on with the game and come back with a take-back.
+    {"boardShowsTheCounters", R"(
+> fen 8/8/8/4k3/8/8/8/R3K3 w - - 99 80
+> d
+< FEN: 8/8/8/4k3/8/8/8/R3K3 w - - 99 80
+> a1a2
+> d
+< FEN: 8/8/8/4k3/8/8/R7/4K3 b - - 100 80
+> undo
+> d
+< FEN: 8/8/8/4k3/8/8/8/R3K3 w - - 99 80
+> protover 2
+> setboard 8/8/8/4k3/8/8/P7/R3K3 b - - 7 80
+> e5e4
+> a2a4
+> d
+< FEN: 8/8/8/8/P3k3/8/8/R3K3 b - - 0 81
+> remove
+> d
+< FEN: 8/8/8/4k3/8/8/P7/R3K3 b - - 7 80
+)"},
+    // Draws by rule are claimed as a repetition is: before the search when the
+    // opponent's move drew, after the engine's own move when that one did (by the
+    // ponder search, or without pondering at once); the engine moves on all the same.
+    {"fiftyMovesClaimedBeforeTheSearch", R"(
+> fen 8/8/8/4k3/8/8/8/R3K3 b - - 100 80
+> go
+< 1/2-1/2 \{50 move rule\}
+< move .*
+)"},
+    {"fiftyMovesClaimedAfterTheOwnMove", R"(
+> protover 2
+> easy
+> setboard 8/8/8/4k3/8/8/8/R3K3 w - - 99 80
+> go
+! 1/2-1/2.*
+< move .*
+< 1/2-1/2 \{50 move rule\}
+)"},
+    {"insufficientMaterialAfterTheOwnCapture", R"(
+> fen 8/8/8/4k3/8/2N5/8/1r2K3 w - - 0 1
+> go
+! 1/2-1/2.*
+< move c3b1
+< 1/2-1/2 \{insufficient material\}
+)"},
+    // Mate on the hundredth ply is a mate; a rook can still mate: nothing to claim.
+    {"mateOnTheHundredthPlyIsNoDraw", R"(
+> protover 2
+> setboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 99 80
+> go
+! 1/2-1/2.*
+< move a1a8
+! 1/2-1/2.*
+< 1-0 \{white mates\}
+> setboard 8/8/8/4k3/8/8/8/4KR2 w - - 0 1
+> go
+! 1/2-1/2.*
+< move .*
+> ping 1
+! 1/2-1/2.*
+< pong 1
+)"},
     {"forceModeMoves", R"(
 > force
 > e2e4

@@ -24,6 +24,13 @@ constexpr const char* SUITE =
     "4k3/8/8/3q4/8/8/3R4/4K3 w - - am Ke2 Kf1; id \"avoid\";\n"
     "4k3/8/8/3q4/8/8/3R4/4K3 w - - am Rxd5; id \"trap\";\n";
 
+// The counters as a FEN has them or as operations: with one ply of the fifty moves
+// left only a pawn move keeps the win (with a fresh count the queen moves).
+constexpr const char* COUNTERS_SUITE =
+    "7k/8/8/8/8/8/P7/K2Q4 w - - 99 80 bm a3 a4; id \"fields\";\n"
+    "7k/8/8/8/8/8/P7/K2Q4 w - - hmvc 99; fmvn 80; bm a3 a4; id \"operations\";\n"
+    "7k/8/8/8/8/8/P7/K2Q4 w - - hmvc 9x; bm a3; id \"bad\";\n";
+
 struct EpdRun {
     const char* name;
     std::vector<std::string> args;
@@ -38,6 +45,7 @@ TEST_P(EpdTest, reportsAsExpected) {
     ASSERT_FALSE(dir.path().empty());
     dir.copyAttackFiles();
     dir.write("suite.epd", SUITE);
+    dir.write("counters.epd", COUNTERS_SUITE);
     std::vector<std::string> args = {"epd"};
     args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
     EngineProcess engine(TAMARIND_BINARY, dir.path(), args);
@@ -61,6 +69,10 @@ const EpdRun RUNS[] = {
     // Several lines: the others' first moves follow the best one.
     {"severalLines", {"--multipv", "2", "--movetime", "50", "suite.epd"},
      {"queen +bm Rxd5 Rd3 +Rxd5 \\([KR][a-h][1-8]\\) +ok .*", "solved 3/4 in [0-9.]+ s"},
+     0},
+    {"counters", {"counters.epd", "--depth", "5"},
+     {"fields +bm a3 a4 +a[34] +ok .*", "operations +bm a3 a4 +a[34] +ok .*",
+      "line 3 skipped: a malformed hmvc operation", "solved 2/2 in [0-9.]+ s"},
      0},
     {"missingFile", {"missing.epd"}, {"tamarind: cannot open missing.epd: .*"}, 2},
     {"depthAndTime", {"suite.epd", "--depth", "3", "--movetime", "10"}, {"tamarind: epd takes --movetime or --depth, not both"}, 2},

@@ -47,6 +47,10 @@ const TypedCase CASES[] = {
      "1-0 {white mates}"},
     {"typedStalemateIsAnnounced", {"fen 7k/8/8/8/8/8/5Q2/K7 w - - 0 1", "Qf7"}, "7k/5Q2/8/8/8/8/8/K7 b - - 1 1",
      "1/2-1/2 {stalemate}"},
+    {"typedHundredthPlyIsClaimed", {"fen 8/8/8/4k3/8/8/8/R3K3 w - - 99 80", "Ra2"}, "8/8/8/4k3/8/8/R7/4K3 b - - 100 80",
+     "1/2-1/2 {50 move rule}"},
+    {"typedCaptureOfTheLastRookIsClaimed", {"fen 8/8/8/4k3/8/2N5/8/1r2K3 w - - 0 1", "Nxb1"},
+     "8/8/8/4k3/8/8/8/1N2K3 b - - 0 1", "1/2-1/2 {insufficient material}"},
 };
 
 // The engine on a pseudo-terminal, its working directory the build folder.

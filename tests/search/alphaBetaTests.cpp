@@ -51,6 +51,10 @@ constexpr TerminalCase TERMINAL_CASES[] = {
     {"kingsOnly", "8/8/4k3/8/8/8/8/4K3 w - - 0 1", 2, 3, 0},
     {"kingAndKnight", "8/8/4k3/8/8/8/8/4KN2 w - - 0 1", 2, 3, 0},
     {"kingAndBishopAgainstKing", "8/8/4k3/8/8/8/8/2B1K3 b - - 0 1", 2, 3, 0},
+    // The hundredth ply without a capture or a pawn move draws, unless it mated.
+    {"matedOnTheHundredthPly", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 100 80", 3, 2, 3 - 32768},
+    {"checkNotMateOnTheHundredthPly", "R5k1/5pp1/8/8/8/8/8/6K1 b - - 100 80", 3, 2, 0},
+    {"rookUpOnTheHundredthPly", "8/8/4k3/8/8/8/8/4KR2 w - - 100 80", 2, 3, 0},
 };
 
 class TerminalTest : public SearchTest, public ::testing::WithParamInterface<TerminalCase> {};

@@ -58,6 +58,36 @@ TEST_P(MateTest, isFoundWithItsDistanceAndEndsTheDepthLoop) {
 INSTANTIATE_TEST_SUITE_P(Cases, MateTest, ::testing::ValuesIn(MATE_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The fifty-move rule over the whole tree: a line whose hundredth quiet ply comes
+// before the mate is a draw; a mate on that ply, a capture or a pawn move keeps the win.
+struct FiftyMoveCase {
+    const char* name;
+    const char* fen;
+    int lowest;  // the score lies in lowest..highest
+    int highest;
+};
+
+constexpr FiftyMoveCase FIFTY_MOVE_CASES[] = {
+    {"mateOnTheHundredthPly", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 99 80", 32766, 32766},
+    {"mateInTwoEndsOnTheHundredthPly", "6k1/8/8/8/8/8/R7/1R4K1 w - - 97 80", 32764, 32764},
+    {"mateInTwoOnePlyTooLate", "6k1/8/8/8/8/8/R7/1R4K1 w - - 98 80", 0, 0},
+    {"rookUpWithOnePlyLeft", "8/8/8/4k3/8/8/8/R3K3 w - - 99 80", 0, 0},
+    {"captureStartsTheCountAgain", "8/8/8/4k3/8/8/n7/R3K3 w - - 99 80", 256, 32704},
+    {"pawnMoveStartsTheCountAgain", "8/8/8/4k3/8/8/P7/R3K3 w - - 99 80", 256, 32704},
+};
+
+class FiftyMoveTest : public SearchTest, public ::testing::WithParamInterface<FiftyMoveCase> {};
+
+TEST_P(FiftyMoveTest, scoresTheRule) {
+    setUpFen(GetParam().fen);
+    searchToDepth(6);
+    EXPECT_GE(currentPv.score, GetParam().lowest);
+    EXPECT_LE(currentPv.score, GetParam().highest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FiftyMoveTest, ::testing::ValuesIn(FIFTY_MOVE_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(RootTest, singleLegalMoveStopsAfterDepthOne) {
     setUpFen("7k/8/8/8/8/8/6q1/7K w - - 0 1");
     searchToDepth(32);

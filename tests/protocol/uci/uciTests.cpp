@@ -310,6 +310,19 @@ const UciCase CASES[] = {
 > stop
 ~ )" BEST_MOVE R"(
 )"},
+    // A rook up with one ply of the fifty moves left: every line is a draw.
+    {"fiftyMoveRule", R"(
+> position fen 8/8/8/4k3/8/8/8/R3K3 w - - 99 80
+> d
+< FEN: 8/8/8/4k3/8/8/8/R3K3 w - - 99 80
+> go depth 5
+! info depth .* score cp [1-9].*
+< info depth 5 seldepth [0-9]+ score cp 0 .*
+< )" BEST_MOVE R"(
+> position fen 8/8/8/4k3/8/8/8/R3K3 w - - 98 80 moves a1a2
+> d
+< FEN: 8/8/8/4k3/8/8/R7/4K3 b - - 99 80
+)"},
     {"evalAndBench", R"(
 > position startpos
 > eval
