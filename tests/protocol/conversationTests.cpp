@@ -464,6 +464,24 @@ const ConversationCase CASES[] = {
 > ping 7
 ~ pong 7
 )"},
+    // Analysis never answers from the book, not even in the initial position, with one
+    // line or several.
+    {"protocol2AnalysisIgnoresTheBook", R"(
+> xboard
+> protover 2
+~ feature done=1
+> new
+> post
+> analyze
+< @deep
+> exit
+> option MultiPV=3
+> analyze
+< @deep
+> exit
+> ping 8
+~ pong 8
+)"},
     // pychess parks its analyser on an empty board: no error, the position stays.
     // Version 1 keeps refusing it.
     {"protocol2EmptyBoardIsKeptSilently", R"(
