@@ -247,7 +247,8 @@ void printHandshake() {
     std::printf("option name MultiPV type spin default %d min 1 max %d\n", MULTI_PV_DEFAULT, search::MAX_PV_LINES);
     std::fputs("option name UCI_AnalyseMode type check default false\n", stdout);
     std::printf("option name Move Overhead type spin default %lld min 0 max %lld\n",
-                static_cast<long long>(search::DEFAULT_MOVE_OVERHEAD_MS), static_cast<long long>(search::MAX_MOVE_OVERHEAD_MS));
+                static_cast<long long>(search::DEFAULT_MOVE_OVERHEAD_MS),
+                static_cast<long long>(search::MAX_MOVE_OVERHEAD_MS));
     std::fputs("uciok\n", stdout);
 }
 

@@ -1,7 +1,8 @@
 // Protocol 2's analysis additions: the engine options a GUI sets with "option NAME=VALUE"
-// (MultiPV, and the Move Overhead of the clock), and the root moves it leaves out of the analysis with "exclude" and
-// "include". Owns the exclusion list, which belongs to one position: a list made in
-// another position is dropped when it is next used.
+// (MultiPV, and the Move Overhead kept back from the clock), and the root moves it
+// leaves out of the analysis with "exclude" and "include". Owns the exclusion list,
+// which belongs to one position: a list made in another position is dropped when it
+// is next used.
 #pragma once
 
 namespace protocol {

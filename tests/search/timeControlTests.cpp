@@ -133,7 +133,8 @@ TEST_F(TimeControlTest, shortClockNeverDrains) {
                     board::ply = 2 * (40 + move) + 1;
                     search::allocateTime();
                     const std::int64_t left = clock.timeLeftMs;
-                    ASSERT_LE(search::timing.hardLimitMs, std::max<std::int64_t>(left - overhead, 0)) << "move " << move;
+                    const std::int64_t spendable = std::max<std::int64_t>(left - overhead, 0);
+                    ASSERT_LE(search::timing.hardLimitMs, spendable) << "move " << move;
                     if (increment <= overhead) break;
                     if (left < search::SHORT_CLOCK_INCREMENTS * increment) {
                         ASSERT_LE(search::timing.hardLimitMs + overhead, increment) << "move " << move;
