@@ -34,6 +34,8 @@ constexpr double PROMPT_SECONDS = 1.0;
 // Off the book's lines, so that the engine searches.
 #define ITALIAN_WHITE "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"
 #define MATE_IN_ONE "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1"
+// A thousand nodes end within its first two depths.
+#define KIWIPETE "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
 // Rb7 or Ra7, then the other rook mates on the back rank.
 #define MATE_IN_TWO "6k1/8/8/8/8/8/R7/1R4K1 w - - 0 1"
 // The rook takes the queen, or the king steps aside.
@@ -171,7 +173,7 @@ const UciCase CASES[] = {
 ~ info string bad value for option Move Overhead
 > setoption name Move Overhead value 500
 > setoption name move overhead value 99999
-> position fen )" ITALIAN_WHITE R"(
+> position fen )" KIWIPETE R"(
 ! info string.*
 > go nodes 1000
 < info depth [0-9]+ seldepth [0-9]+ score .* nodes 1[0-9]{3} nps [0-9]+ hashfull .*
