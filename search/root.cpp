@@ -299,6 +299,7 @@ int searchRoot(int alpha, int beta, int depth) {
 
 void iterativeDeepening() {
     pvLineCount = 0;
+    info.lineInHand = false;
     if (limits.multiPv > 1) {
         severalLinesDeepening();
         return;
@@ -308,7 +309,7 @@ void iterativeDeepening() {
     int beta = INFINITY_SCORE;
     info.failLowCount = 1;
     while (!stopIterating(depth)) {
-        info.pollCountdown = info.pollInterval > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(info.pollInterval);
+        restartPollCountdown();
         info.nullMoveDepthLimit = updateNullMoveDepthLimit(depth);
         info.selDepth = ROOT;
         int score = searchRoot(alpha, beta, depth);
@@ -398,6 +399,14 @@ int searchLine(int line, int depth) {
     return score;
 }
 
+void printLines(int depth) {
+    for (int k = 0; k < pvLineCount; ++k) {
+        info.pvIndex = k;
+        hooks.printThinking(pvLines[k].score, depth, pvLines[k].moves, elapsedCentiseconds(), info.nodeCount);
+    }
+    info.pvIndex = 0;
+}
+
 }  // namespace
 
 const PvRecord* lineOfDepthInProgress(int k, LineBound& bound) {
@@ -416,7 +425,7 @@ void severalLinesDeepening() {
     info.failLowCount = 0;
     int depth = 1;
     while (!stopIterating(depth)) {
-        info.pollCountdown = info.pollInterval > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(info.pollInterval);
+        restartPollCountdown();
         info.nullMoveDepthLimit = updateNullMoveDepthLimit(depth);
         info.selDepth = ROOT;
         int found = 0;
@@ -428,29 +437,28 @@ void severalLinesDeepening() {
             const int score = searchLine(found, depth);
             if (info.abortSearch) break;
             readRootLine(newLines[found], score, depth);
+            info.lineInHand = true;
         }
         plyMoveCount[ROOT] = total;
         info.partialRoot = partialBefore;
         info.pvIndex = 0;
         linesProgress = {};
-        // An interrupted depth leaves the lines of the last complete one, and the move
-        // played is always the first of those.
-        if (found == wanted) {
-            std::stable_sort(newLines, newLines + wanted,
+        // An interrupted depth leaves the lines of the last complete one, or those found
+        // so far when it was the first; the move played is always the first of them.
+        const bool firstDepthCut = found < wanted && pvLineCount == 0;
+        if (found == wanted || firstDepthCut) {
+            std::stable_sort(newLines, newLines + found,
                              [](const PvRecord& a, const PvRecord& b) { return a.score > b.score; });
-            std::copy(newLines, newLines + wanted, pvLines);
-            pvLineCount = wanted;
+            std::copy(newLines, newLines + found, pvLines);
+            pvLineCount = found;
         }
         if (pvLineCount > 0) currentPv = pvLines[0];
+        if (firstDepthCut) printLines(depth);
         if (info.abortSearch) break;
         if (depth > 2) scaleHistory();
         hashNewGeneration();
         const std::int64_t elapsed = elapsedMs();
-        for (int k = 0; k < pvLineCount; ++k) {
-            info.pvIndex = k;
-            hooks.printThinking(pvLines[k].score, depth, pvLines[k].moves, elapsedCentiseconds(), info.nodeCount);
-        }
-        info.pvIndex = 0;
+        printLines(depth);
         ++depth;
         if (elapsed > 0 && limits.ponderSearch == 0) info.pollInterval = adaptedPollInterval(elapsed);
     }

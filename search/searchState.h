@@ -57,6 +57,9 @@ struct SearchInfo {
     int pvIndex = 0;
     // What the score of the thinking line being printed is: exact, or a bound only.
     LineBound lineBound = LineBound::exact;
+    // A search of several lines has completed the first line of its first iteration:
+    // from then on it has a move to play, and the poll may end it at any depth.
+    bool lineInHand = false;
 };
 
 struct Killer {

@@ -53,6 +53,21 @@ int materialUnits(const board::SideState& side) {
     return board::countSquares(side.pieceSet[board::PAWN]) + side.pieceUnits;
 }
 
+// The most a move may spend on a clock with an increment. Below SHORT_CLOCK_INCREMENTS
+// increments only the increment less the overhead counts, and only in proportion to
+// the clock, so that each move leaves the clock a little larger; above that, half of
+// what lies beyond is added, which joins the plan of a long clock without a step.
+// An increment beyond a day counts as a day, which keeps the product in range.
+std::int64_t shortClockLimit(std::int64_t timeLeft, std::int64_t increment, std::int64_t overhead) {
+    constexpr std::int64_t DAY_MS = 24 * 3600 * 1000;
+    const std::int64_t inc = std::min(increment, DAY_MS);
+    const std::int64_t reserve = SHORT_CLOCK_INCREMENTS * inc;
+    const std::int64_t spendable = std::max<std::int64_t>(inc - overhead, 0);
+    if (timeLeft <= 0) return 0;
+    if (timeLeft < reserve) return spendable * timeLeft / reserve;
+    return spendable + (timeLeft - reserve) / 2;
+}
+
 // The ponder credit: the time already spent on this very position is used up, but a
 // tenth of the budget is left so that the search can confirm the pondered answer.
 std::int64_t creditedBudget(std::int64_t budget, std::int64_t ponderedMs) {
@@ -91,8 +106,12 @@ void allocateTime() {
     std::int64_t weights = weightSum(moveNumber, moveNumber + std::max<std::int64_t>(movesToGo, 0));
     if (weights < 1) weights = 1;
     std::int64_t budget = weightOf(moveNumber) * timeLeft / weights;
-    if (board::ply > 2) budget += boundedClock(clock.incrementMs);
+    const std::int64_t increment = boundedClock(clock.incrementMs);
+    if (board::ply > 2) budget += increment;
     budget = std::max<std::int64_t>(budget, 0);
+    const std::int64_t overhead = std::clamp<std::int64_t>(limits.moveOverheadMs, 0, MAX_MOVE_OVERHEAD_MS);
+    const std::int64_t spendLimit = increment > 0 ? shortClockLimit(timeLeft, increment, overhead) : CLOCK_BOUND_MS;
+    budget = std::min(budget, spendLimit);
 
     // Ponder hit: the search that pondered on the move just played is credited.
     if (limits.ponderSearch == 0 && timing.ponderLine.moves[0] != board::NO_MOVE && board::ply >= 1 &&
@@ -108,24 +127,39 @@ void allocateTime() {
         hard = std::min(h, 4 * budget);
     }
     // The overhead is never spent, and a fixed time per move is a limit, not a wish.
-    hard = std::min(hard, timeLeft - MOVE_OVERHEAD_MS);
+    hard = std::min({hard, spendLimit, timeLeft - overhead});
     if (limits.moveTimeMs >= 0) hard = std::min(hard, limits.moveTimeMs);
     timing.hardLimitMs = std::max<std::int64_t>(hard, 0);
 }
 
-// Iteration 1 is never aborted: it is what guarantees a move, and it takes well
-// under a millisecond. From iteration 2 on the hard limit applies, so that a tiny
-// clock is never overrun; input aborts only from iteration 3 on, as it always has.
+// Iteration 1 of a single line is never aborted by the clock or input: it is what
+// guarantees a move, and it takes well under a millisecond. From iteration 2 on the
+// hard limit applies, so that a tiny clock is never overrun; input aborts only from
+// iteration 3 on, as it always has. Several lines are a search each, so there both
+// apply as soon as the first line is complete. A node limit ends a search whenever
+// it has a move to play.
 void pollInput() {
-    if (info.rootDepth <= 1 || !limits.pollingEnabled) return;
-    const bool outOfTime = limits.ponderSearch == 0 && elapsedMs() >= timing.hardLimitMs;
-    const bool waiting = info.rootDepth > 2 && hooks.inputIsWaiting();
-    info.abortSearch = waiting || outOfTime ? 1 : 0;
+    if (!limits.pollingEnabled) return;
+    const bool severalLines = limits.multiPv > 1;
+    const bool clockApplies = severalLines ? info.lineInHand : info.rootDepth > 1;
+    const bool inputApplies = severalLines ? info.lineInHand : info.rootDepth > 2;
+    const bool moveInHand = severalLines ? info.lineInHand : currentPv.moves[0] != board::NO_MOVE;
+    const bool nodesSpent = limits.nodeLimit != 0 && moveInHand && info.nodeCount >= limits.nodeLimit;
+    if (!clockApplies && !nodesSpent) return;
+    const bool outOfTime = clockApplies && limits.ponderSearch == 0 && elapsedMs() >= timing.hardLimitMs;
+    const bool waiting = inputApplies && hooks.inputIsWaiting();
+    info.abortSearch = nodesSpent || waiting || outOfTime ? 1 : 0;
     hooks.searchPolled();
 }
 
+void restartPollCountdown() {
+    std::uint64_t interval = info.pollInterval;
+    if (limits.nodeLimit != 0) interval = std::min(interval, std::max<std::uint64_t>(limits.nodeLimit / 8, 1));
+    info.pollCountdown = interval > static_cast<std::uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(interval);
+}
+
 void pollCountdownExpired() {
-    info.pollCountdown = info.pollInterval > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(info.pollInterval);
+    restartPollCountdown();
     pollInput();
 }
 
@@ -134,6 +168,7 @@ bool stopIterating(int nextDepth) {
     // Without polling (bench, tests) the clock never decides, so every run repeats.
     const std::int64_t elapsed = limits.pollingEnabled ? elapsedMs() : 0;
     if (info.abortSearch || nextDepth > limits.maxDepth) return true;
+    if (limits.nodeLimit != 0 && info.nodeCount >= limits.nodeLimit) return true;
     if (limits.pollingEnabled && limits.moveTimeMs >= 0 && elapsed >= limits.moveTimeMs) return true;
     if (currentPv.score > MATE_BOUND || currentPv.score < -MATE_BOUND) return true;
     // A single legal move needs no search; a single move the user chose to analyse does.

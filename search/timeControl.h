@@ -16,6 +16,9 @@ constexpr int MAX_SEARCH_DEPTH = 32;
 // A clock that never decides: the budget of a search bound by depth or by hand alone.
 constexpr std::int64_t ENDLESS_CLOCK_MS = 999999000;
 
+constexpr std::int64_t DEFAULT_MOVE_OVERHEAD_MS = 40;
+constexpr std::int64_t MAX_MOVE_OVERHEAD_MS = 5000;
+
 // What the user asked of the searches (the command loop and the bench write it).
 struct SearchLimits {
     int maxDepth = MAX_SEARCH_DEPTH;  // 1..MAX_SEARCH_DEPTH
@@ -26,6 +29,11 @@ struct SearchLimits {
     bool pollingEnabled = true;
     // How many best lines the root looks for, each with its own line (1..MAX_PV_LINES).
     int multiPv = 1;
+    // The search ends at the first poll past this many nodes once it has a move; 0: no limit.
+    std::uint64_t nodeLimit = 0;
+    // Kept back from every clock for the move's way to the interface and the
+    // interface's own reaction; never spent on thinking.
+    std::int64_t moveOverheadMs = DEFAULT_MOVE_OVERHEAD_MS;
 };
 
 constexpr int MAX_PV_LINES = 64;
@@ -52,10 +60,6 @@ struct Clock {
     std::int64_t incrementMs = 0;
 };
 
-// Kept back from every clock for the move's way to the interface and the
-// interface's own reaction; never spent on thinking.
-constexpr std::int64_t MOVE_OVERHEAD_MS = 40;
-
 extern SearchLimits limits;
 extern Clock clocks[2];  // White's, Black's
 // By the side record's identity, not its fields, so that it may be taken before start-up.
@@ -70,13 +74,23 @@ void buildMoveWeight();
 std::int64_t currentMs();
 // Milliseconds since timing.startMs, never negative.
 std::int64_t elapsedMs();
+// A clock of fewer increments than this is short: a move spends less than its
+// increment there.
+constexpr std::int64_t SHORT_CLOCK_INCREMENTS = 5;
 // Sets timing.budgetMs and timing.hardLimitMs for sideToMove (sudden death also its
-// movesToGo). The hard limit keeps MOVE_OVERHEAD_MS of the clock and never exceeds
-// a fixed time per move.
+// movesToGo). The hard limit keeps limits.moveOverheadMs of the clock and never
+// exceeds a fixed time per move. On a short clock neither exceeds the increment
+// less the overhead, so that a move charged its hard limit and the overhead never
+// shrinks the clock.
 void allocateTime();
 // Sets info.abortSearch when the hard limit is reached (from iteration 2 on) or
-// input waits (from iteration 3 on).
+// input waits (from iteration 3 on); a search of several lines stops for either as
+// soon as its first line of iteration 1 is complete. The node limit ends any search
+// that has a move.
 void pollInput();
+// Starts the countdown to the next poll: info.pollInterval nodes, and with a node
+// limit at most an eighth of it, so that the limit holds within about that much.
+void restartPollCountdown();
 // The node counters of alphaBeta and quiesce ran out: restart the countdown and poll.
 void pollCountdownExpired();
 bool stopIterating(int nextDepth);

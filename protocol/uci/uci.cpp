@@ -79,7 +79,6 @@ struct RunningGo {
     bool timedAfterPonderHit = false;
     bool stopRequested = false;
     int deepest = 0;  // the deepest iteration an info line has named
-    std::uint32_t nodeLimit = 0;
     std::int64_t startMs = 0;  // search::currentMs at the "go"
     std::int64_t nextProgressMs = 0;
     std::int64_t nextLinesMs = 0;  // several lines: when the depth in progress shows its lines
@@ -94,6 +93,7 @@ struct HeldLines {
 
 struct Session {
     bool debug = false;
+    bool analyseMode = false;  // UCI_AnalyseMode: the interface analyses, the book stays shut
     bool quitRequested = false;
     bool inputEnded = false;
 };
@@ -256,6 +256,10 @@ void printHandshake() {
     std::printf("option name Aggressiveness type spin default %d min %d max %d\n", eval::DEFAULT_AGGRESSIVENESS,
                 AGGRESSIVENESS_MIN, AGGRESSIVENESS_MAX);
     std::printf("option name MultiPV type spin default %d min 1 max %d\n", MULTI_PV_DEFAULT, search::MAX_PV_LINES);
+    std::fputs("option name UCI_AnalyseMode type check default false\n", stdout);
+    std::printf("option name Move Overhead type spin default %lld min 0 max %lld\n",
+                static_cast<long long>(search::DEFAULT_MOVE_OVERHEAD_MS),
+                static_cast<long long>(search::MAX_MOVE_OVERHEAD_MS));
     // One search thread; match runners and testing farms set the option on every engine.
     std::fputs("option name Threads type spin default 1 min 1 max 1\n", stdout);
     std::fputs("uciok\n", stdout);
@@ -332,6 +336,11 @@ void setOption(const char* line) {
         game::thinkSettings.bookDisabled = isTrue ? 0 : 1;
     } else if (equalsIgnoringCase(name, "MultiPV") && hasNumber) {
         search::limits.multiPv = spinValueInRange("MultiPV", value, number, 1, search::MAX_PV_LINES);
+    } else if (equalsIgnoringCase(name, "UCI_AnalyseMode") && (isTrue || isFalse)) {
+        session.analyseMode = isTrue;
+    } else if (equalsIgnoringCase(name, "Move Overhead") && hasNumber) {
+        search::limits.moveOverheadMs =
+            spinValueInRange("Move Overhead", value, number, 0, static_cast<int>(search::MAX_MOVE_OVERHEAD_MS));
     } else if (equalsIgnoringCase(name, "Aggressiveness") && hasNumber) {
         eval::aggressiveness = spinValueInRange("Aggressiveness", value, number, AGGRESSIVENESS_MIN, AGGRESSIVENESS_MAX);
     } else if (equalsIgnoringCase(name, "Threads") && hasNumber && number == 1) {
@@ -339,7 +348,8 @@ void setOption(const char* line) {
     } else if (equalsIgnoringCase(name, "Threads") || equalsIgnoringCase(name, "Hash") ||
                equalsIgnoringCase(name, "Ponder") ||
                equalsIgnoringCase(name, "OwnBook") || equalsIgnoringCase(name, "Aggressiveness") ||
-               equalsIgnoringCase(name, "MultiPV")) {
+               equalsIgnoringCase(name, "MultiPV") || equalsIgnoringCase(name, "UCI_AnalyseMode") ||
+               equalsIgnoringCase(name, "Move Overhead")) {
         std::snprintf(message, sizeof message, "bad value for option %s", name);
         infoString(message);
     } else {
@@ -647,7 +657,7 @@ void handleLineDuringGo(const char* line) {
 }
 
 // search::hooks.inputIsWaiting in UCI mode: reads and answers the waiting lines, and
-// says whether the search must end (stop, quit, end of input, node limit).
+// says whether the search must end (stop, quit, end of input).
 bool pollDuringSearch() {
     if (session.inputEnded) running.stopRequested = true;
     // A vanished reader of our output is seen at the last line we printed, with or
@@ -667,7 +677,6 @@ bool pollDuringSearch() {
         }
         handleLineDuringGo(inputLine);
     }
-    if (running.nodeLimit != 0 && search::info.nodeCount >= running.nodeLimit) running.stopRequested = true;
     // A ponder or infinite search keeps its bestmove until it is released.
     return running.stopRequested;
 }
@@ -771,7 +780,6 @@ void go(const char* line) {
     running = {};
     startUciProgress();
     running.holdsBestMove = request.infinite || request.ponder;
-    running.nodeLimit = static_cast<std::uint32_t>(request.nodes);
     const int side = board::sideToMove == &board::blackSide ? 1 : 0;
     const bool timed = !request.infinite && (request.moveTimeMs != NOT_GIVEN || request.timeMs[side] != NOT_GIVEN);
     running.timedAfterPonderHit = request.ponder && timed;
@@ -781,10 +789,14 @@ void go(const char* line) {
         const search::SearchLimits savedLimits = search::limits;
         const int savedAnalyze = game::thinkSettings.analyzeMode;
         const int savedBookDisabled = game::thinkSettings.bookDisabled;
-        // The book answers only a game on a clock; a depth, a node count, analysis or a
-        // go without limits asks for a search.
-        if (!timed || request.depth > 0 || request.nodes > 0) game::thinkSettings.bookDisabled = 1;
+        // The book answers only a game on the engine's clock; a fixed time, a depth, a
+        // node count, analysis or a go without limits asks for a search.
+        const bool onClock = !request.infinite && request.moveTimeMs == NOT_GIVEN && request.timeMs[side] != NOT_GIVEN;
+        if (!onClock || request.depth > 0 || request.nodes > 0 || session.analyseMode) {
+            game::thinkSettings.bookDisabled = 1;
+        }
         applyGoClocks(request);
+        search::limits.nodeLimit = request.nodes > 0 ? static_cast<std::uint64_t>(request.nodes) : 0;
         search::limits.maxDepth = request.depth > 0 ? std::min(request.depth, search::MAX_SEARCH_DEPTH)
                                                     : search::MAX_SEARCH_DEPTH;
         search::limits.pollingEnabled = true;

@@ -1,10 +1,12 @@
 // The "option", "exclude" and "include" commands of protocol 2.
 #include "protocol/xboard/analysis.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "game/think.h"
 #include "movegen/legalMoves.h"
@@ -82,10 +84,15 @@ void setEngineOption() {
     char text[LINE_LENGTH + 1];
     readRestOfLine(text);
     const char* equals = std::strchr(text, '=');
-    if (equals != nullptr && std::strncmp(text, "MultiPV", 7) == 0 && equals == text + 7) {
-        std::int32_t value = 0;
-        if (scanInteger(equals + 1, value, nullptr)) {
+    std::int32_t value = 0;
+    if (equals != nullptr && scanInteger(equals + 1, value, nullptr)) {
+        const std::string_view name(text, static_cast<std::size_t>(equals - text));
+        if (name == "MultiPV") {
             search::limits.multiPv = value < 1 ? 1 : (value > search::MAX_PV_LINES ? search::MAX_PV_LINES : value);
+            return;
+        }
+        if (name == "Move Overhead") {
+            search::limits.moveOverheadMs = std::clamp<std::int64_t>(value, 0, search::MAX_MOVE_OVERHEAD_MS);
             return;
         }
     }

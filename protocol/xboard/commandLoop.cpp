@@ -569,6 +569,7 @@ void announceFeatures() {
     std::printf("feature colors=0 name=1 ics=1 memory=1 smp=0 playother=1 pause=0 nps=0 debug=0 exclude=1\n");
     std::printf("feature setscore=0 highlight=0\n");
     std::printf("feature %s\n", MULTI_PV_FEATURE);
+    std::printf("feature %s\n", MOVE_OVERHEAD_FEATURE);
     std::printf("feature done=1\n");
 }
 

@@ -406,6 +406,7 @@ const ConversationCase CASES[] = {
 ~ feature (?=.*\bping=1)(?=.*\bsetboard=1)(?=.*\busermove=1)(?=.*\btime=1)(?=.*\bsigint=0)(?=.*\bsigterm=0)(?=.*\breuse=1)(?=.*\banalyze=1)(?=.*\bsan=0).*
 ~ feature (?=.*\bcolors=0)(?=.*\bname=1)(?=.*\bics=1)(?=.*\bmemory=1)(?=.*\bplayother=1)(?=.*\bsmp=0)(?=.*\bexclude=1).*
 ~ feature option="MultiPV -spin 1 1 64"
+~ feature option="Move Overhead -spin 40 0 5000"
 ~ feature done=1
 ! .+
 > accepted ping
@@ -545,6 +546,37 @@ const ConversationCase CASES[] = {
 ! pong.*
 < move [a-h][1-8][a-h][1-8]
 ~ pong 6
+)"},
+    // The move overhead is an option of protocol 2, in milliseconds.
+    {"protocol2MoveOverhead", R"(
+> xboard
+> protover 2
+~ feature done=1
+> option Move Overhead=lots
+~ Error \(bad option\): option Move Overhead=lots
+> option Move Overhead=500
+> option Move Overhead=99999
+! Error.*
+> ping 7
+~ pong 7
+)"},
+    // Analysis never answers from the book, not even in the initial position, with one
+    // line or several.
+    {"protocol2AnalysisIgnoresTheBook", R"(
+> xboard
+> protover 2
+~ feature done=1
+> new
+> post
+> analyze
+< @deep
+> exit
+> option MultiPV=3
+> analyze
+< @deep
+> exit
+> ping 8
+~ pong 8
 )"},
     // pychess parks its analyser on an empty board: no error, the position stays.
     // Version 1 keeps refusing it.

@@ -206,7 +206,7 @@ TEST_F(RootTest, waitingInputAbortsBeyondDepthTwo) {
 // first poll after it (some hundred nodes on) ends the search.
 TEST_F(RootTest, noTimeLeftStillCompletesDepthOne) {
     setUpFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1");
-    search::clockOf(board::sideToMove).timeLeftMs = search::MOVE_OVERHEAD_MS;
+    search::clockOf(board::sideToMove).timeLeftMs = search::DEFAULT_MOVE_OVERHEAD_MS;
     search::limits.pollingEnabled = true;
     searchToDepth(12);
     EXPECT_EQ(search::timing.hardLimitMs, 0);
@@ -458,6 +458,91 @@ TEST_F(RootTest, partialRootKeepsSearchingASingleMoveAndWritesNoRootEntry) {
     EXPECT_EQ(currentPv.depth, 4);
     EXPECT_LT(search::hashProbe().depth, 1);
 }
+
+// Several lines on a short clock, or with input waiting: once the first line of
+// depth 1 is complete the search stops at the next poll, and the lines found so far
+// are the answer, best first, each printed. Kiwipete has 48 moves, far more lines of
+// depth 1 than fit between two polls.
+constexpr const char* KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+
+struct EarlyStopCase {
+    const char* name;
+    bool input;
+    std::int64_t timeLeftMs;
+};
+
+constexpr EarlyStopCase EARLY_STOP_CASES[] = {
+    {"inputWaits", true, 1000000},
+    {"noTimeLeft", false, search::DEFAULT_MOVE_OVERHEAD_MS},
+};
+
+class SeveralLinesStopTest : public SearchTest, public ::testing::WithParamInterface<EarlyStopCase> {};
+
+TEST_P(SeveralLinesStopTest, endsWithinDepthOneOnceALineIsFound) {
+    const EarlyStopCase& c = GetParam();
+    setUpFen(KIWIPETE);
+    search::clockOf(board::sideToMove).timeLeftMs = c.timeLeftMs;
+    search::limits.pollingEnabled = true;
+    search::limits.multiPv = search::MAX_PV_LINES;
+    inputWaiting = c.input;
+    searchToDepth(12);
+    EXPECT_EQ(search::info.abortSearch, 1);
+    ASSERT_GE(search::pvLineCount, 1);
+    EXPECT_LT(search::pvLineCount, movegen::plyMoveCount[1]);
+    for (int k = 0; k < search::pvLineCount; ++k) {
+        const search::PvRecord& line = search::pvLines[k];
+        EXPECT_EQ(line.depth, 1);
+        EXPECT_TRUE(lineIsLegal(line.moves)) << "line " << k;
+        if (k > 0) {
+            EXPECT_GE(search::pvLines[k - 1].score, line.score) << "line " << k;
+        }
+    }
+    EXPECT_EQ(currentPv.moves[0], search::pvLines[0].moves[0]);
+    ASSERT_EQ(thinkingLines.size(), static_cast<std::size_t>(search::pvLineCount));
+    EXPECT_EQ(thinkingLines.front().line.front(), search::pvLines[0].moves[0]);
+    EXPECT_EQ(board::ply, 1);
+    EXPECT_EQ(search::info.ply, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SeveralLinesStopTest, ::testing::ValuesIn(EARLY_STOP_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A node limit holds at any depth: the poll comes every eighth of it, and the search
+// stops there once it has a move to play (quiescence nodes that stand pat do not
+// count down to the poll, so the nodes run past by more than an eighth).
+struct NodeLimitCase {
+    const char* name;
+    int multiPv;
+    std::uint64_t nodeLimit;
+};
+
+constexpr NodeLimitCase NODE_LIMIT_CASES[] = {
+    {"thousand", 1, 1000},
+    {"withinDepthOne", 1, 400},  // depth 1 alone takes some 700 nodes
+    {"severalLines", 3, 1000},
+    {"severalLinesWithinDepthOne", search::MAX_PV_LINES, 1000},
+};
+
+class NodeLimitTest : public SearchTest, public ::testing::WithParamInterface<NodeLimitCase> {};
+
+TEST_P(NodeLimitTest, endsTheSearchNearTheLimitWithAMove) {
+    const NodeLimitCase& c = GetParam();
+    setUpFen(KIWIPETE);
+    search::clockOf(board::sideToMove).timeLeftMs = 1000000;
+    search::limits.pollingEnabled = true;
+    search::limits.multiPv = c.multiPv;
+    search::limits.nodeLimit = c.nodeLimit;
+    searchToDepth(12);
+    EXPECT_GE(search::info.nodeCount, c.nodeLimit);
+    EXPECT_LT(search::info.nodeCount, c.nodeLimit + c.nodeLimit / 2);
+    EXPECT_LT(currentPv.depth, 12);
+    ASSERT_NE(currentPv.moves[0], board::NO_MOVE);
+    EXPECT_TRUE(lineIsLegal(currentPv.moves));
+    EXPECT_EQ(board::ply, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NodeLimitTest, ::testing::ValuesIn(NODE_LIMIT_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace searchTest

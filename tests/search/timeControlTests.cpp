@@ -71,14 +71,17 @@ constexpr BudgetCase BUDGET_CASES[] = {
     {"incrementFromPlyThree", 3, 300000, 40, 5000, -1, 4667 + 5000, 38668},
     {"noIncrementOnPlyTwo", 2, 300000, 40, 5000, -1, 4264, 17056},
     // Unknown count: this move's weight alone, the whole clock but the overhead.
-    {"noCountKnown", 1, 100000, 0, 0, -1, 100000, 100000 - search::MOVE_OVERHEAD_MS},
-    {"negativeCountLikeNone", 1, 100000, -3, 0, -1, 100000, 100000 - search::MOVE_OVERHEAD_MS},
+    {"noCountKnown", 1, 100000, 0, 0, -1, 100000, 100000 - search::DEFAULT_MOVE_OVERHEAD_MS},
+    {"negativeCountLikeNone", 1, 100000, -3, 0, -1, 100000, 100000 - search::DEFAULT_MOVE_OVERHEAD_MS},
     // Half a second left: a few milliseconds, or a good part of it for the last move of a control.
     {"halfASecondFortyToGo", 1, 500, 40, 0, -1, 7, 28},
     {"halfASecondLastMoveOfControl", 1, 500, 1, 0, -1, 238, 375},
-    // An increment beyond the clock does not let the hard limit past what is left.
-    {"incrementBeyondTheClock", 3, 500, 0, 2000, -1, 2500, 500 - search::MOVE_OVERHEAD_MS},
-    {"overheadIsNeverSpent", 1, search::MOVE_OVERHEAD_MS, 0, 0, -1, search::MOVE_OVERHEAD_MS, 0},
+    // An increment beyond the clock: a short clock, on which a move spends the increment
+    // less the overhead only in proportion, (2000 - 40) * 500 / (5 * 2000) = 98.
+    {"incrementBeyondTheClock", 3, 500, 0, 2000, -1, 98, 98},
+    // Ten increments left: half of what lies beyond five more, 60 + 500 / 2.
+    {"tenIncrementsLeft", 81, 1000, 0, 100, -1, 310, 310},
+    {"overheadIsNeverSpent", 1, search::DEFAULT_MOVE_OVERHEAD_MS, 0, 0, -1, search::DEFAULT_MOVE_OVERHEAD_MS, 0},
     {"negativeClock", 1, -20000, 10, 0, -1, 0, 0},
     // A fixed time per move is the hard limit itself.
     {"fixedTimeIsTheHardLimit", 1, search::ENDLESS_CLOCK_MS, 1, 0, 1000, 476190000, 1000},
@@ -104,6 +107,56 @@ TEST_P(BudgetTest, budgetAndHardLimit) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BudgetTest, ::testing::ValuesIn(BUDGET_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Short clocks with an increment, as blitz ends: a move charged its whole hard limit
+// and the overhead never leaves less than it found, or than SHORT_CLOCK_INCREMENTS
+// increments, however long the game goes on. Without an increment the clock cannot
+// last, but the overhead is still never spent.
+TEST_F(TimeControlTest, shortClockNeverDrains) {
+    setUpFen(TWENTY_UNITS);
+    search::timing.now = fakeClock;
+    constexpr std::int64_t CLOCKS_MS[] = {100, 200, 300, 500, 700, 1000, 1500, 2000};
+    constexpr std::int64_t INCREMENTS_MS[] = {0, 30, 100, 250, 500, 1000};
+    const std::int64_t overhead = search::DEFAULT_MOVE_OVERHEAD_MS;
+    search::Clock& clock = search::clockOf(board::whiteSide);
+    for (const int suddenDeath : {1, 0}) {
+        for (const std::int64_t start : CLOCKS_MS) {
+            for (const std::int64_t increment : INCREMENTS_MS) {
+                SCOPED_TRACE(testing::Message() << "clock " << start << " increment " << increment
+                                                << (suddenDeath ? " sudden death" : " no count"));
+                search::limits.suddenDeath = suddenDeath;
+                clock.movesToGo = 0;
+                clock.timeLeftMs = start;
+                clock.incrementMs = increment;
+                const std::int64_t floor = std::min(start, search::SHORT_CLOCK_INCREMENTS * increment);
+                for (int move = 0; move < 200; ++move) {
+                    board::ply = 2 * (40 + move) + 1;
+                    search::allocateTime();
+                    const std::int64_t left = clock.timeLeftMs;
+                    const std::int64_t spendable = std::max<std::int64_t>(left - overhead, 0);
+                    ASSERT_LE(search::timing.hardLimitMs, spendable) << "move " << move;
+                    if (increment <= overhead) break;
+                    if (left < search::SHORT_CLOCK_INCREMENTS * increment) {
+                        ASSERT_LE(search::timing.hardLimitMs + overhead, increment) << "move " << move;
+                    }
+                    clock.timeLeftMs = left - search::timing.hardLimitMs - overhead + increment;
+                    ASSERT_GE(clock.timeLeftMs, floor) << "move " << move;
+                }
+            }
+        }
+    }
+}
+
+// The overhead that the interface sets is kept back from the clock, up to its maximum.
+TEST_F(TimeControlTest, moveOverheadIsKeptBack) {
+    constexpr std::int64_t CASES[][2] = {{0, 8000}, {40, 7960}, {1000, 7000}, {5000, 3000}, {99999, 3000}};
+    for (const auto& c : CASES) {
+        search::limits.moveOverheadMs = c[0];
+        search::clockOf(board::whiteSide).timeLeftMs = 8000;  // no count known: the whole clock
+        search::allocateTime();
+        EXPECT_EQ(search::timing.hardLimitMs, c[1]) << "overhead " << c[0];
+    }
+}
 
 struct PonderHitCase {
     const char* name;

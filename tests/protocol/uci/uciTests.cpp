@@ -34,6 +34,8 @@ constexpr double PROMPT_SECONDS = 1.0;
 // Off the book's lines, so that the engine searches.
 #define ITALIAN_WHITE "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"
 #define MATE_IN_ONE "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1"
+// A thousand nodes end within its first two depths.
+#define KIWIPETE "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
 // Rb7 or Ra7, then the other rook mates on the back rank.
 #define MATE_IN_TWO "6k1/8/8/8/8/8/R7/1R4K1 w - - 0 1"
 // The rook takes the queen, or the king steps aside.
@@ -51,6 +53,8 @@ const UciCase CASES[] = {
 < option name OwnBook type check default true
 < option name Aggressiveness type spin default 128 min -100 max 128
 < option name MultiPV type spin default 1 min 1 max 64
+< option name UCI_AnalyseMode type check default false
+< option name Move Overhead type spin default 40 min 0 max 5000
 < option name Threads type spin default 1 min 1 max 1
 < uciok
 > debug on
@@ -136,8 +140,9 @@ const UciCase CASES[] = {
 > bench x
 ~ info string bench needs a depth from 1 to 32
 )"},
-    // The own book answers a game on a clock; a depth, a node count, analysis or a go
-    // without limits gets a search in the initial position too.
+    // The own book answers a game on the engine's clock; a fixed time, a depth, a node
+    // count, analysis or a go without limits gets a search in the initial position too,
+    // and so does every go while the interface says it analyses.
     {"bookOnlyForGamesOnAClock", R"(
 > position startpos
 > go depth 3
@@ -156,10 +161,33 @@ const UciCase CASES[] = {
 < info depth [2-9] .*
 > stop
 < )" BEST_MOVE R"(
+> go movetime 300
+< info depth [2-9] .*
+! bestmove.*
+< )" BEST_MOVE R"(
+> setoption name UCI_AnalyseMode value true
+> go wtime 3000 btime 3000
+< info depth [2-9] .*
+! bestmove.*
+< )" BEST_MOVE R"(
+> setoption name UCI_AnalyseMode value false
 > go wtime 60000 btime 60000
 ~ bestmove (e2e4|d2d4)
-> go movetime 5000
-~ bestmove (e2e4|d2d4)
+)"},
+    // The move overhead takes a number of milliseconds. A node limit holds from the
+    // first depths on: the last line counts the nodes.
+    {"moveOverheadAndNodeLimit", R"(
+> setoption name OwnBook value false
+> setoption name Move Overhead value lots
+~ info string bad value for option Move Overhead
+> setoption name Move Overhead value 500
+> setoption name move overhead value 99999
+~ info string Move Overhead 99999 is outside 0\.\.5000, it is set to 5000
+> position fen )" KIWIPETE R"(
+! info string.*
+> go nodes 1000
+< info depth [0-9]+ seldepth [0-9]+ score .* nodes 1[0-9]{3} nps [0-9]+ hashfull .*
+~ )" BEST_MOVE R"(
 )"},
     {"searchToDepth", R"(
 > setoption name OwnBook value false
