@@ -75,28 +75,36 @@ int minimax(int swap[SWAP_LIST_SIZE], int n) {
 
 }  // namespace
 
+namespace {
+
+// What lies behind a vacated square, seen from the target, per step from the target
+// (indexed step + 9): the line, the ray onwards and which sliders move along it
+// (0 none, 1 straight, 2 diagonal; steps that are no line step have none).
+struct XrayLine {
+    int kind;
+    const Bitboard* ray;
+    int sliders;
+};
+const XrayLine XRAY_LINES[19] = {
+    {ANTI_DIAG_LINE, rayNorthWest, 2}, {FILE_LINE, rayNorth, 1}, {DIAG_LINE, rayNorthEast, 2},
+    {RANK_LINE, rayEast, 0},           {RANK_LINE, rayEast, 0},  {RANK_LINE, rayEast, 0},
+    {RANK_LINE, rayEast, 0},           {RANK_LINE, rayEast, 0},  {RANK_LINE, rayWest, 1},
+    {RANK_LINE, rayEast, 0},           {RANK_LINE, rayEast, 1},  {RANK_LINE, rayEast, 0},
+    {RANK_LINE, rayEast, 0},           {RANK_LINE, rayEast, 0},  {RANK_LINE, rayEast, 0},
+    {RANK_LINE, rayEast, 0},           {DIAG_LINE, raySouthWest, 2}, {FILE_LINE, raySouth, 1},
+    {ANTI_DIAG_LINE, raySouthEast, 2},
+};
+
+}  // namespace
+
 void addXrayAttacker(Square target, Square vacated) {
     if (!onBoard(target) || !onBoard(vacated)) return;
-    const int step = lineStep[target][vacated];
+    const XrayLine& line = XRAY_LINES[lineStep[target][vacated] + 9];
     const int row = vacated >> 3;
     const int file = vacated & 7;
-    Bitboard behind = 0;
-    switch (step) {
-        case 1: behind = rankAttacks[vacated][rankLine[row]] & rayEast[vacated] & straightSliders; break;
-        case -1: behind = rankAttacks[vacated][rankLine[row]] & rayWest[vacated] & straightSliders; break;
-        case 8: behind = fileAttacks[vacated][fileLine[file]] & raySouth[vacated] & straightSliders; break;
-        case -8: behind = fileAttacks[vacated][fileLine[file]] & rayNorth[vacated] & straightSliders; break;
-        case 7: behind = diagAttacks[vacated][diagLine[row + file]] & raySouthWest[vacated] & diagonalSliders; break;
-        case -7: behind = diagAttacks[vacated][diagLine[row + file]] & rayNorthEast[vacated] & diagonalSliders; break;
-        case 9:
-            behind = antiDiagAttacks[vacated][antiDiagLine[file - row + 7]] & raySouthEast[vacated] & diagonalSliders;
-            break;
-        case -9:
-            behind = antiDiagAttacks[vacated][antiDiagLine[file - row + 7]] & rayNorthWest[vacated] & diagonalSliders;
-            break;
-        default: break;
-    }
-    attackers |= behind;
+    const int occupancy[4] = {rankLine[row], fileLine[file], diagLine[row + file], antiDiagLine[file - row + 7]};
+    const Bitboard sliders[3] = {0, straightSliders, diagonalSliders};
+    attackers |= lineAttacks(line.kind, vacated, occupancy[line.kind]) & line.ray[vacated] & sliders[line.sliders];
 }
 
 int exchangeGain(const SideState* us, const SideState* them, Square from, Square to) {
