@@ -11,7 +11,10 @@
 
 namespace board {
 
-Bitboard lineAttackTable[64][4][64];
+Bitboard rankAttacks[64][256];
+Bitboard fileAttacks[64][256];
+Bitboard diagAttacks[64][256];
+Bitboard antiDiagAttacks[64][256];
 
 Bitboard knightAttackTable[64];
 Bitboard kingAttackTable[64];
@@ -206,35 +209,26 @@ AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256]) {
     return moreBytes ? AttackFileLoad::tooLong : AttackFileLoad::loaded;
 }
 
-namespace {
-
-// The records of one file in the compact table of its line; false when records
-// that may differ only in the line's end squares (bits 0 and 7) do differ.
-bool storeLineAttacks(int kind, const Bitboard (&records)[64][256]) {
-    for (Square s = 0; s < 64; ++s) {
-        for (int o = 0; o < 256; ++o) {
-            if (records[s][o] != records[s][o & 0x7E]) return false;
-        }
-        for (int inner = 0; inner < 64; ++inner) lineAttackTable[s][kind][inner] = records[s][inner << 1];
-    }
-    return true;
-}
-
-}  // namespace
-
 AttackFileLoad buildTables(const char** badFile) {
     initSideRecords();
-    std::memset(lineAttackTable, 0, sizeof lineAttackTable);
-    // One file at a time passes through here on its way into lineAttackTable.
-    static Bitboard records[64][256];
+    std::memset(rankAttacks, 0, sizeof rankAttacks);
+    std::memset(fileAttacks, 0, sizeof fileAttacks);
+    std::memset(diagAttacks, 0, sizeof diagAttacks);
+    std::memset(antiDiagAttacks, 0, sizeof antiDiagAttacks);
+    struct FileTable {
+        const char* name;
+        Bitboard (*table)[256];
+    };
+    const FileTable files[ATTACK_FILE_COUNT] = {{ATTACK_FILE_NAMES[0], rankAttacks},
+                                                {ATTACK_FILE_NAMES[1], fileAttacks},
+                                                {ATTACK_FILE_NAMES[2], diagAttacks},
+                                                {ATTACK_FILE_NAMES[3], antiDiagAttacks}};
     // A table with holes would let the engine play on with wrong moves: any file
     // that is not exactly right ends the build here.
-    for (int kind = RANK_LINE; kind <= ANTI_DIAG_LINE; ++kind) {
-        std::memset(records, 0, sizeof records);
-        AttackFileLoad load = loadAttackFile(ATTACK_FILE_NAMES[kind], records);
-        if (load == AttackFileLoad::loaded && !storeLineAttacks(kind, records)) load = AttackFileLoad::wrongContent;
+    for (const FileTable& f : files) {
+        const AttackFileLoad load = loadAttackFile(f.name, f.table);
         if (load == AttackFileLoad::loaded) continue;
-        if (badFile != nullptr) *badFile = ATTACK_FILE_NAMES[kind];
+        if (badFile != nullptr) *badFile = f.name;
         return load;
     }
     buildLeapersAndRays();

@@ -1,4 +1,4 @@
-// Every precomputed table: the rotated-occupancy sliding attacks read from the
+// Every precomputed table: the four rotated-occupancy attack tables read from the
 // files "AFRH", "AFRV", "AFBRU", "AFBRD", the leaper and ray sets, line steps,
 // between-sets, per-side pawn, development and key tables. Built once at start-up
 // by buildTables and buildPawnTables (board::init); read-only afterwards, so they
@@ -14,22 +14,10 @@ namespace board {
 
 constexpr int ATTACK_TABLE_RECORDS = 64 * 256;
 
-// The four lines through a square, in the order of their files.
-enum LineKind : int { RANK_LINE = 0, FILE_LINE = 1, DIAG_LINE = 2, ANTI_DIAG_LINE = 3 };
-
-// The sliding attacks of the four files, per square and line, indexed by the six
-// inner squares of the line (bits 1..6 of its occupancy): the two end squares of a
-// line are attacked whether or not they are occupied, so the file records that
-// differ only in them are one and the same. A quarter of the files' 512 KiB, so
-// that the lookups stay in the caches.
-extern Bitboard lineAttackTable[64][4][64];
-
-inline int innerSquares(int lineOccupancy) { return (lineOccupancy >> 1) & 63; }
-// The attacks along one line from s for that line's occupancy (rankLine[row] and
-// so on), as the file's record s * 256 + lineOccupancy holds them.
-inline Bitboard lineAttacks(int kind, Square s, int lineOccupancy) {
-    return lineAttackTable[s][kind][innerSquares(lineOccupancy)];
-}
+extern Bitboard rankAttacks[64][256];
+extern Bitboard fileAttacks[64][256];
+extern Bitboard diagAttacks[64][256];
+extern Bitboard antiDiagAttacks[64][256];
 
 extern Bitboard knightAttackTable[64];
 extern Bitboard kingAttackTable[64];
@@ -60,8 +48,7 @@ constexpr int ATTACK_FILE_COUNT = 4;
 constexpr const char* ATTACK_FILE_NAMES[ATTACK_FILE_COUNT] = {"AFRH", "AFRV", "AFBRU", "AFBRD"};
 constexpr long ATTACK_FILE_BYTES = 8L * ATTACK_TABLE_RECORDS;
 
-// wrongContent: two records that differ only in a line's end squares differ.
-enum class AttackFileLoad { loaded, tooShort, missing, tooLong, wrongContent };
+enum class AttackFileLoad { loaded, tooShort, missing, tooLong };
 
 // The first of the four attack-table files that cannot be opened for reading in
 // folder ("" is the working directory), nullptr when all four can. A folder too long
@@ -69,9 +56,8 @@ enum class AttackFileLoad { loaded, tooShort, missing, tooLong, wrongContent };
 const char* firstMissingAttackFile(const char* folder);
 
 // Side records at their start-up values, attack files loaded, every computed table
-// and the hash keys drawn. Stops at the first attack file that is missing, short,
-// over-long or not a table of line attacks, and returns how it failed, its name in
-// badFile. Prints nothing.
+// and the hash keys drawn. Stops at the first attack file that is missing, short or
+// over-long and returns how it failed, its name in badFile. Prints nothing.
 AttackFileLoad buildTables(const char** badFile = nullptr);
 // Development and pawn-structure tables. (The start-up sets the evaluation's
 // aggressiveness to 128 right after this step.)
@@ -82,11 +68,10 @@ void buildPawnTables();
 AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256]);
 
 inline Bitboard rookAttacksFrom(Square s) {
-    return lineAttacks(RANK_LINE, s, rankLine[s >> 3]) | lineAttacks(FILE_LINE, s, fileLine[s & 7]);
+    return rankAttacks[s][rankLine[s >> 3]] | fileAttacks[s][fileLine[s & 7]];
 }
 inline Bitboard bishopAttacksFrom(Square s) {
-    return lineAttacks(DIAG_LINE, s, diagLine[(s >> 3) + (s & 7)]) |
-           lineAttacks(ANTI_DIAG_LINE, s, antiDiagLine[(s & 7) - (s >> 3) + 7]);
+    return diagAttacks[s][diagLine[(s >> 3) + (s & 7)]] | antiDiagAttacks[s][antiDiagLine[(s & 7) - (s >> 3) + 7]];
 }
 
 }  // namespace board

@@ -73,38 +73,43 @@ int minimax(int swap[SWAP_LIST_SIZE], int n) {
     return swap[0];
 }
 
-}  // namespace
-
-namespace {
-
 // What lies behind a vacated square, seen from the target, per step from the target
-// (indexed step + 9): the line, the ray onwards and which sliders move along it
-// (0 none, 1 straight, 2 diagonal; steps that are no line step have none).
+// (indexed step + 9): the attack table of the line, which of the four line
+// occupancies indexes it, the ray onwards and which sliders move along it (0 none,
+// 1 straight, 2 diagonal; steps that are no line step have none).
 struct XrayLine {
-    int kind;
+    const Bitboard (*attacks)[256];
+    int line;
     const Bitboard* ray;
     int sliders;
 };
-const XrayLine XRAY_LINES[19] = {
-    {ANTI_DIAG_LINE, rayNorthWest, 2}, {FILE_LINE, rayNorth, 1}, {DIAG_LINE, rayNorthEast, 2},
-    {RANK_LINE, rayEast, 0},           {RANK_LINE, rayEast, 0},  {RANK_LINE, rayEast, 0},
-    {RANK_LINE, rayEast, 0},           {RANK_LINE, rayEast, 0},  {RANK_LINE, rayWest, 1},
-    {RANK_LINE, rayEast, 0},           {RANK_LINE, rayEast, 1},  {RANK_LINE, rayEast, 0},
-    {RANK_LINE, rayEast, 0},           {RANK_LINE, rayEast, 0},  {RANK_LINE, rayEast, 0},
-    {RANK_LINE, rayEast, 0},           {DIAG_LINE, raySouthWest, 2}, {FILE_LINE, raySouth, 1},
-    {ANTI_DIAG_LINE, raySouthEast, 2},
+constexpr int BY_RANK = 0, BY_FILE = 1, BY_DIAG = 2, BY_ANTI_DIAG = 3;
+constexpr XrayLine NO_LINE = {rankAttacks, BY_RANK, rayEast, 0};
+constexpr XrayLine XRAY_LINES[19] = {
+    {antiDiagAttacks, BY_ANTI_DIAG, rayNorthWest, 2},
+    {fileAttacks, BY_FILE, rayNorth, 1},
+    {diagAttacks, BY_DIAG, rayNorthEast, 2},
+    NO_LINE, NO_LINE, NO_LINE, NO_LINE, NO_LINE,
+    {rankAttacks, BY_RANK, rayWest, 1},
+    NO_LINE,
+    {rankAttacks, BY_RANK, rayEast, 1},
+    NO_LINE, NO_LINE, NO_LINE, NO_LINE, NO_LINE,
+    {diagAttacks, BY_DIAG, raySouthWest, 2},
+    {fileAttacks, BY_FILE, raySouth, 1},
+    {antiDiagAttacks, BY_ANTI_DIAG, raySouthEast, 2},
 };
 
 }  // namespace
 
 void addXrayAttacker(Square target, Square vacated) {
     if (!onBoard(target) || !onBoard(vacated)) return;
+    // Looked up, not switched on: the step comes in no order a jump could predict.
     const XrayLine& line = XRAY_LINES[lineStep[target][vacated] + 9];
     const int row = vacated >> 3;
     const int file = vacated & 7;
     const int occupancy[4] = {rankLine[row], fileLine[file], diagLine[row + file], antiDiagLine[file - row + 7]};
     const Bitboard sliders[3] = {0, straightSliders, diagonalSliders};
-    attackers |= lineAttacks(line.kind, vacated, occupancy[line.kind]) & line.ray[vacated] & sliders[line.sliders];
+    attackers |= line.attacks[vacated][occupancy[line.line]] & line.ray[vacated] & sliders[line.sliders];
 }
 
 int exchangeGain(const SideState* us, const SideState* them, Square from, Square to) {

@@ -50,11 +50,6 @@ DataFolders dataFolders;
             std::printf("attack-table file %s%s%s is too long: it must hold %li bytes.\n", folder, separator,
                         report.badAttackFile, board::ATTACK_FILE_BYTES);
             break;
-        case board::AttackFileLoad::wrongContent:
-            std::printf("attack-table file %s%s%s does not hold sliding attacks: records for occupancies that differ"
-                        " only in a line's end squares differ.\n",
-                        folder, separator, report.badAttackFile);
-            break;
         case board::AttackFileLoad::missing:
         case board::AttackFileLoad::loaded:
             std::printf("attack-table file %s%s%s cannot be read.\n", folder, separator, report.badAttackFile);

@@ -47,9 +47,9 @@ void setLines(Bitboard occ) {
 }  // namespace
 
 TEST(AttackFiles, documentedExamples) {
-    EXPECT_EQ(lineAttacks(RANK_LINE, sq("a1"), 0x90), squares({"b1", "c1", "d1"}));
-    EXPECT_EQ(lineAttacks(DIAG_LINE, sq("c1"), 0), squares({"d2", "e3", "f4", "g5", "h6"}));
-    EXPECT_EQ(lineAttacks(ANTI_DIAG_LINE, sq("c1"), 0), squares({"b2", "a3"}));
+    EXPECT_EQ(rankAttacks[sq("a1")][0x90], squares({"b1", "c1", "d1"}));
+    EXPECT_EQ(diagAttacks[sq("c1")][0], squares({"d2", "e3", "f4", "g5", "h6"}));
+    EXPECT_EQ(antiDiagAttacks[sq("c1")][0], squares({"b2", "a3"}));
 }
 
 TEST(AttackFiles, lookupsMatchASlowRayWalk) {

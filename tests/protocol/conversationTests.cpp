@@ -26,7 +26,7 @@ namespace {
 using protocolTest::EngineProcess;
 using protocolTest::TempDir;
 
-enum class AttackFiles { ALL, ONE_MISSING, ONE_EMPTY, ONE_SHORT, ONE_LONG, ONE_WRONG };
+enum class AttackFiles { ALL, ONE_MISSING, ONE_EMPTY, ONE_SHORT, ONE_LONG };
 enum class Ending { QUIT, END_OF_INPUT, EXITS_ALONE };
 
 struct WorkFile {
@@ -130,12 +130,6 @@ const ConversationCase CASES[] = {
 < attack-table file .*/AFRV is too long: it must hold 131072 bytes\.
 )",
      Ending::EXITS_ALONE, 255, AttackFiles::ONE_LONG},
-    // Records whose occupancies differ only in a line's end squares must agree.
-    {"inconsistentAttackFile", R"(
-< file error\.
-< attack-table file .*/AFBRU does not hold sliding attacks: .*
-)",
-     Ending::EXITS_ALONE, 255, AttackFiles::ONE_WRONG},
     // The console's own commands answer over a pipe too.
     {"help", R"(
 > help
@@ -600,12 +594,6 @@ void prepareDirectory(const TempDir& dir, const ConversationCase& c) {
         std::ifstream whole(std::string(ATTACK_DIR) + "/AFRV", std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
         dir.write("AFRV", bytes + '\0');
-    }
-    if (c.attackFiles == AttackFiles::ONE_WRONG) {
-        std::ifstream whole(std::string(ATTACK_DIR) + "/AFBRU", std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
-        bytes[8] = static_cast<char>(bytes[0] ^ 1);  // square a8, occupancy 1: an end square only
-        dir.write("AFBRU", bytes);
     }
     for (const WorkFile& f : c.files) dir.write(f.name, f.text);
 }
