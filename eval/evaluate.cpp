@@ -3,6 +3,8 @@
 // result is deliberately not symmetric: keep the order of the steps below.
 #include "eval/evaluate.h"
 
+#include <array>
+
 #include "board/attackTables.h"
 #include "board/bitboard.h"
 #include "board/position.h"
@@ -59,12 +61,22 @@ Bitboard forward(const SideState* side, Bitboard b) {
     return side->colourBit == board::COLOUR_WHITE ? b << 8 : b >> 8;
 }
 
+// KING_ATTACK_WEIGHT per kind and per (in the zone, checking) pair as 2 * zone + check.
+constexpr auto KING_ATTACK_BY_REACH = [] {
+    std::array<std::array<int, 4>, 7> table{};
+    for (int kind = 0; kind < 7; ++kind) {
+        table[kind] = {0, eval::KING_ATTACK_WEIGHT[kind][0], eval::KING_ATTACK_WEIGHT[kind][0],
+                       eval::KING_ATTACK_WEIGHT[kind][1]};
+    }
+    return table;
+}();
+
+// Looked up rather than branched on: whether a piece reaches the zone or a checking
+// square follows no pattern a predictor could learn.
 int kingAttackWeight(int kind, Bitboard attacks, Bitboard zone, Bitboard checks) {
-    const bool inZone = (attacks & zone) != 0;
-    const bool checking = (attacks & checks) != 0;
-    if (inZone && checking) return eval::KING_ATTACK_WEIGHT[kind][1];
-    if (inZone || checking) return eval::KING_ATTACK_WEIGHT[kind][0];
-    return 0;
+    const int inZone = (attacks & zone) != 0 ? 1 : 0;
+    const int checking = (attacks & checks) != 0 ? 1 : 0;
+    return KING_ATTACK_BY_REACH[kind][2 * inZone + checking];
 }
 
 void setPawnAttacks(SideState* side) {

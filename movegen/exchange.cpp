@@ -73,30 +73,43 @@ int minimax(int swap[SWAP_LIST_SIZE], int n) {
     return swap[0];
 }
 
+// What lies behind a vacated square, seen from the target, per step from the target
+// (indexed step + 9): the attack table of the line, which of the four line
+// occupancies indexes it, the ray onwards and which sliders move along it (0 none,
+// 1 straight, 2 diagonal; steps that are no line step have none).
+struct XrayLine {
+    const Bitboard (*attacks)[256];
+    int line;
+    const Bitboard* ray;
+    int sliders;
+};
+constexpr int BY_RANK = 0, BY_FILE = 1, BY_DIAG = 2, BY_ANTI_DIAG = 3;
+constexpr XrayLine NO_LINE = {rankAttacks, BY_RANK, rayEast, 0};
+constexpr XrayLine XRAY_LINES[19] = {
+    {antiDiagAttacks, BY_ANTI_DIAG, rayNorthWest, 2},
+    {fileAttacks, BY_FILE, rayNorth, 1},
+    {diagAttacks, BY_DIAG, rayNorthEast, 2},
+    NO_LINE, NO_LINE, NO_LINE, NO_LINE, NO_LINE,
+    {rankAttacks, BY_RANK, rayWest, 1},
+    NO_LINE,
+    {rankAttacks, BY_RANK, rayEast, 1},
+    NO_LINE, NO_LINE, NO_LINE, NO_LINE, NO_LINE,
+    {diagAttacks, BY_DIAG, raySouthWest, 2},
+    {fileAttacks, BY_FILE, raySouth, 1},
+    {antiDiagAttacks, BY_ANTI_DIAG, raySouthEast, 2},
+};
+
 }  // namespace
 
 void addXrayAttacker(Square target, Square vacated) {
     if (!onBoard(target) || !onBoard(vacated)) return;
-    const int step = lineStep[target][vacated];
+    // Looked up, not switched on: the step comes in no order a jump could predict.
+    const XrayLine& line = XRAY_LINES[lineStep[target][vacated] + 9];
     const int row = vacated >> 3;
     const int file = vacated & 7;
-    Bitboard behind = 0;
-    switch (step) {
-        case 1: behind = rankAttacks[vacated][rankLine[row]] & rayEast[vacated] & straightSliders; break;
-        case -1: behind = rankAttacks[vacated][rankLine[row]] & rayWest[vacated] & straightSliders; break;
-        case 8: behind = fileAttacks[vacated][fileLine[file]] & raySouth[vacated] & straightSliders; break;
-        case -8: behind = fileAttacks[vacated][fileLine[file]] & rayNorth[vacated] & straightSliders; break;
-        case 7: behind = diagAttacks[vacated][diagLine[row + file]] & raySouthWest[vacated] & diagonalSliders; break;
-        case -7: behind = diagAttacks[vacated][diagLine[row + file]] & rayNorthEast[vacated] & diagonalSliders; break;
-        case 9:
-            behind = antiDiagAttacks[vacated][antiDiagLine[file - row + 7]] & raySouthEast[vacated] & diagonalSliders;
-            break;
-        case -9:
-            behind = antiDiagAttacks[vacated][antiDiagLine[file - row + 7]] & rayNorthWest[vacated] & diagonalSliders;
-            break;
-        default: break;
-    }
-    attackers |= behind;
+    const int occupancy[4] = {rankLine[row], fileLine[file], diagLine[row + file], antiDiagLine[file - row + 7]};
+    const Bitboard sliders[3] = {0, straightSliders, diagonalSliders};
+    attackers |= line.attacks[vacated][occupancy[line.line]] & line.ray[vacated] & sliders[line.sliders];
 }
 
 int exchangeGain(const SideState* us, const SideState* them, Square from, Square to) {

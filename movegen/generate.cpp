@@ -302,6 +302,14 @@ void generateQuietMoves(int p) {
     plyMoveCount[p] = count;
 }
 
+void generateSpecialMoves(int p) {
+    assert(validPly(p));
+    int count = 0;
+    addCastling(p, count);
+    addEnPassantCaptures(p, count);
+    plyMoveCount[p] = count;
+}
+
 void generateEvasions(int p) {
     assert(validPly(p));
     const SideState* us = sideToMove;

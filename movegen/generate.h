@@ -9,6 +9,8 @@ namespace movegen {
 void generateCaptures(int ply);
 // Non-promoting pawn advances, castling, quiet piece and king moves; appends.
 void generateQuietMoves(int ply);
+// Castling and en passant, as the two generators above write them; starts a new list.
+void generateSpecialMoves(int ply);
 // Moves of a side in check; starts a new list.
 void generateEvasions(int ply);
 // computeAttackSets(), then evasions when in check, else captures followed by quiet

@@ -34,14 +34,21 @@ std::int64_t monotonicMilliseconds() {
 }
 
 // One private anonymous mapping: its pages read as zero and take no memory until
-// written. (calloc would memset a block it reuses from the heap.)
+// written. (calloc would memset a block it reuses from the heap.) On Linux the block
+// asks for huge pages: the table is read at random, and with 4 KiB pages nearly
+// every probe of a large table misses the translation cache. Where the system
+// offers none, or only on request elsewhere, the advice changes nothing.
 void* reserveZeroedMemory(std::uint64_t bytes) {
     if constexpr (sizeof(std::size_t) < sizeof(std::uint64_t)) {
         if (bytes > SIZE_MAX) return nullptr;
     }
     void* block = mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
                        -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
+    if (block == MAP_FAILED) return nullptr;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    madvise(block, static_cast<std::size_t>(bytes), MADV_HUGEPAGE);
+#endif
+    return block;
 }
 
 void releaseZeroedMemory(void* block, std::uint64_t bytes) {

@@ -100,21 +100,78 @@ std::int64_t monotonicMilliseconds() {
     return ticks / perSecond * 1000 + ticks % perSecond * 1000 / perSecond;
 }
 
+namespace {
+
+// Large pages need the right to lock pages in memory, which only an administrator
+// grants to a user; the process switches it on once, and without it the blocks take
+// normal pages.
+bool largePagesAllowed() {
+    static const bool allowed = [] {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+        TOKEN_PRIVILEGES privileges{};
+        privileges.PrivilegeCount = 1;
+        privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+        const bool enabled = LookupPrivilegeValueW(nullptr, L"SeLockMemoryPrivilege", &privileges.Privileges[0].Luid) &&
+                             AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) &&
+                             GetLastError() == ERROR_SUCCESS;
+        CloseHandle(token);
+        return enabled && GetLargePageMinimum() > 0;
+    }();
+    return allowed;
+}
+
+// The blocks that live on large pages: those are never decommitted, so the caller
+// writes their zeros itself. Blocks past the last slot take normal pages.
+constexpr int LARGE_BLOCK_SLOTS = 4;
+void* largeBlocks[LARGE_BLOCK_SLOTS] = {};
+
+bool onLargePages(const void* block) {
+    for (const void* large : largeBlocks)
+        if (large != nullptr && large == block) return true;
+    return false;
+}
+
+// A block on large pages (its size rounded up to whole ones), or nullptr.
+void* reserveLargePages(std::uint64_t bytes) {
+    const std::uint64_t page = GetLargePageMinimum();
+    if (bytes < page || !largePagesAllowed()) return nullptr;
+    int slot = 0;
+    while (slot < LARGE_BLOCK_SLOTS && largeBlocks[slot] != nullptr) ++slot;
+    if (slot == LARGE_BLOCK_SLOTS) return nullptr;
+    const std::uint64_t rounded = (bytes + page - 1) / page * page;
+    if constexpr (sizeof(SIZE_T) < sizeof(std::uint64_t)) {
+        if (rounded > SIZE_MAX) return nullptr;
+    }
+    void* block = VirtualAlloc(nullptr, static_cast<SIZE_T>(rounded), MEM_RESERVE | MEM_COMMIT | MEM_LARGE_PAGES,
+                               PAGE_READWRITE);
+    largeBlocks[slot] = block;
+    return block;
+}
+
+}  // namespace
+
 // Reserved and committed at once: committed pages read as zero and take memory
-// only when written.
+// only when written. Large pages, where the user may have them, spare the table's
+// random reads most misses of the translation cache; they are taken at once.
 void* reserveZeroedMemory(std::uint64_t bytes) {
     if constexpr (sizeof(SIZE_T) < sizeof(std::uint64_t)) {
         if (bytes > SIZE_MAX) return nullptr;
     }
+    if (void* large = reserveLargePages(bytes)) return large;
     return VirtualAlloc(nullptr, static_cast<SIZE_T>(bytes), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
 
 void releaseZeroedMemory(void* block, std::uint64_t) {
-    if (block != nullptr) VirtualFree(block, 0, MEM_RELEASE);
+    if (block == nullptr) return;
+    for (void*& large : largeBlocks)
+        if (large == block) large = nullptr;
+    VirtualFree(block, 0, MEM_RELEASE);
 }
 
 // Decommitted pages go back to the system; committed again they read as zero.
 PageReturn returnPagesAsZero(void* block, std::uint64_t bytes) {
+    if (onLargePages(block)) return PageReturn::UNCHANGED;
     const auto size = static_cast<SIZE_T>(bytes);
     if (!VirtualFree(block, size, MEM_DECOMMIT)) return PageReturn::UNCHANGED;
     // The address range stays reserved, so only the commit charge can be refused, and

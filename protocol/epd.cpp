@@ -319,7 +319,10 @@ int runEpdCommand(int argc, char** argv) {
         if (ok) ++solved;
         std::string foundText = sanOf(found);
         // The other lines' first moves follow the best one.
-        for (int k = 1; k < search::pvLineCount; ++k) foundText += (k == 1 ? " (" : " ") + sanOf(search::pvLines[k].moves[0]);
+        for (int k = 1; k < search::pvLineCount; ++k) {
+            foundText += k == 1 ? " (" : " ";
+            foundText += sanOf(search::pvLines[k].moves[0]);
+        }
         if (search::pvLineCount > 1) foundText += ")";
         clearProgress(progressShown);
         std::printf("%-12s %-24s %-10s %-4s %7.2fs %5d\n", position.id.c_str(), position.expectedText.c_str(),

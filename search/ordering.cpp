@@ -41,6 +41,52 @@ void restoreOpponentAttacks(int p) {
     o->queenAttacks = saved[SAVED_QUEEN];
 }
 
+// The two keys as one number that orders as the pair does: the score in the high
+// half, the tiebreak (shifted to unsigned) in the low half.
+std::int64_t orderKey(int score, int tiebreak) {
+    return static_cast<std::int64_t>(score) * (std::int64_t{1} << 32) +
+           static_cast<std::int64_t>(static_cast<std::uint32_t>(tiebreak) ^ 0x80000000u);
+}
+
+// The quiet moves are picked from one by one, often to the end of a long list: their
+// keys are built once, when the list is, and move with their moves.
+std::int64_t moveKeys[board::MAX_PLY][movegen::MAX_MOVES];
+
+void keyRemainingMoves(int p, int start) {
+    const int* const scores = plyScores[p];
+    const int* const tiebreaks = movegen::plyTiebreaks[p];
+    for (int i = start; i < plyMoveCount[p]; ++i) moveKeys[p][i] = orderKey(scores[i], tiebreaks[i]);
+}
+
+// pickBest on the keys of keyRemainingMoves: the same move comes to start, and the
+// list is left in the same order.
+void pickBestByKey(int p, int start) {
+    const int count = plyMoveCount[p];
+    std::int64_t* const keys = moveKeys[p];
+    int best = start;
+    std::int64_t bestKey = keys[start];
+    for (int i = start + 1; i < count; ++i) {
+        const std::int64_t key = keys[i];
+        best = key > bestKey ? i : best;
+        bestKey = key > bestKey ? key : bestKey;
+    }
+    if (best == start) return;
+    int* const scores = plyScores[p];
+    int* const tiebreaks = movegen::plyTiebreaks[p];
+    Move* const moves = plyMoves[p];
+    const Move m = moves[best];
+    const int score = scores[best];
+    const int tiebreak = tiebreaks[best];
+    moves[best] = moves[start];
+    scores[best] = scores[start];
+    tiebreaks[best] = tiebreaks[start];
+    keys[best] = keys[start];
+    moves[start] = m;
+    scores[start] = score;
+    tiebreaks[start] = tiebreak;
+    keys[start] = bestKey;
+}
+
 // The best remaining capture, stepping over the hash move (already searched);
 // NO_MOVE when the list is used up. pickIndex stays on the move returned.
 Move bestRemainingSkippingHashMove(int p) {
@@ -114,10 +160,11 @@ Move nextMove(int p) {
             restoreOpponentAttacks(p);
             f.pickStage = PickStage::quietMoves;
             movegen::generateQuietMoves(p);
+            keyRemainingMoves(p, f.pickIndex);
             [[fallthrough]];
         case PickStage::quietMoves:
             while (f.pickIndex < plyMoveCount[p]) {
-                pickBest(p, f.pickIndex);
+                pickBestByKey(p, f.pickIndex);
                 Move m = plyMoves[p][f.pickIndex++];
                 if (m == f.hashMove || m == f.killerA.move || m == f.killerB.move) continue;
                 return m;
@@ -145,17 +192,6 @@ Move nextMove(int p) {
             return NO_MOVE;
     }
 }
-
-namespace {
-
-// The two keys as one number that orders as the pair does: the score in the high
-// half, the tiebreak (shifted to unsigned) in the low half.
-std::int64_t orderKey(int score, int tiebreak) {
-    return static_cast<std::int64_t>(score) * (std::int64_t{1} << 32) +
-           static_cast<std::int64_t>(static_cast<std::uint32_t>(tiebreak) ^ 0x80000000u);
-}
-
-}  // namespace
 
 void pickBest(int p, int start) {
     const int count = plyMoveCount[p];

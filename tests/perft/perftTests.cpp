@@ -44,6 +44,12 @@ constexpr PerftCase FAST_CASES[] = {
     {"stalemated", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 2, 0},
     {"enPassantDiscoversCheck", "3k4/3p4/8/K1P4r/8/8/8/8 b - - 0 1", 4, 10138},
     {"underPromotions", "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", 3, 9483},
+    // The last ply is counted without making its moves: pins, en passant and check
+    // have to come out as making them would.
+    {"pinnedPawnTakesItsPinner", "6b1/5P2/4K3/8/8/8/8/7k w - - 0 1", 1, 11},
+    {"pinnedPawnCannotAdvance", "4k3/8/8/1b6/8/3P4/4K3/8 w - - 0 1", 1, 7},
+    {"enPassantEmptiesTheRank", "8/8/8/8/k2Pp2Q/8/8/4K3 b - d3 0 1", 1, 6},
+    {"checkAlongTheBackRank", "4k3/4r3/8/8/8/8/4R3/r3K2R w K - 0 1", 3, 1051},
 };
 
 class PerftTest : public ::testing::TestWithParam<PerftCase> {};
