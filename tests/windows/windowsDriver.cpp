@@ -289,6 +289,31 @@ void uciInfiniteSearch() {
     report("UCI isready and stop during go infinite", passed, engine);
 }
 
+// The largest Hash is 4 GiB, more than a 32-bit process can address: that engine says
+// so, keeps the table it had and searches on with it. A 64-bit engine may get it or not.
+void largestHash() {
+    Engine engine;
+    bool passed = engine.start(engineExe(), engineFolder);
+    engine.send("uci");
+    passed = passed && engine.expect("uciok", 10);
+    engine.send("setoption name Hash value 4096");
+    engine.send("isready");
+    passed = passed && engine.expect("readyok", 30);
+    const bool refused = engine.transcript().find("not enough memory for Hash 4096 MB, the table keeps its 64 MB") !=
+                         std::string::npos;
+    engine.note(refused ? "Hash 4096 refused" : "Hash 4096 taken");
+    if constexpr (sizeof(void*) == 4) passed = passed && refused;
+    engine.send(std::string("position fen ") + ITALIAN);
+    engine.send("go depth 6");
+    passed = passed && engine.expect("bestmove ", 60);
+    engine.send("ucinewgame");
+    engine.send("isready");
+    passed = passed && engine.expect("readyok", 30);
+    engine.send("quit");
+    passed = passed && engine.exitCode(10) == 0;
+    report("Hash 4096: taken, or refused with the table kept, and the search goes on", passed, engine);
+}
+
 void endOfInputEnds() {
     Engine engine;
     bool passed = engine.start(engineExe(), engineFolder) && handshake(engine);
@@ -395,6 +420,7 @@ int wmain(int argc, wchar_t** argv) {
     moveNow();
     pingDuringAnalysis();
     uciInfiniteSearch();
+    largestHash();
     endOfInputEnds();
     executeRefusesDevicesAndFolders();
     missingAttackFile();
