@@ -96,6 +96,26 @@ void enableCastling(SideState& side) {
     side.hasCastled = 0;
 }
 
+bool isCastlingLetter(char c) {
+    const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper == 'K' || upper == 'Q' || (upper >= 'A' && upper <= 'H');
+}
+
+// Chess960: each letter enables the wing of the rook it names (K, Q, k, q the outermost
+// rook, a file letter the rook on that file); a letter naming no rook is passed over.
+void readChess960Castling(FenReader& in) {
+    Square rooks[2][2] = {{NO_SQUARE, NO_SQUARE}, {NO_SQUARE, NO_SQUARE}};  // per side: short, long
+    for (; isCastlingLetter(in.current); in.next()) {
+        const bool white = std::isupper(static_cast<unsigned char>(in.current)) != 0;
+        const SideState& side = white ? whiteSide : blackSide;
+        const Square rook = castlingRookOfLetter(board::board, side.colourBit, side.kingSquare, in.current);
+        if (rook == NO_SQUARE) continue;
+        rooks[white ? 0 : 1][fileOf(rook) > fileOf(side.kingSquare) ? 0 : 1] = rook;
+    }
+    grantCastling(&whiteSide, rooks[0][0], rooks[0][1]);
+    grantCastling(&blackSide, rooks[1][0], rooks[1][1]);
+}
+
 void readCastling(FenReader& in) {
     in.skipBlanks();
     recomputeMovedFlags();
@@ -107,6 +127,10 @@ void readCastling(FenReader& in) {
     }
     if (in.current == '-') {
         in.next();
+        return;
+    }
+    if (chess960) {
+        readChess960Castling(in);
         return;
     }
     while (in.current == 'K' || in.current == 'Q' || in.current == 'k' || in.current == 'q') {
@@ -161,6 +185,27 @@ bool castlingRight(std::uint32_t colour, Square kingHome, Square rookHome) {
            board::board[rookHome] == (ROOK | colour) && moveCount[rookHome] == 0;
 }
 
+// Chess960 castling letters, White's then Black's, each side short before long: K or Q
+// when the castling rook is the outermost on its wing, as a reader takes those, else the
+// rook's file letter. Returns how many letters were written.
+int writeChess960Castling(char* out) {
+    int n = 0;
+    for (const SideState* side : {&whiteSide, &blackSide}) {
+        const bool white = side == &whiteSide;
+        for (const bool isShort : {true, false}) {
+            const Square rook = isShort ? side->shortRookFrom : side->longRookFrom;
+            if (!hasCastlingRight(side, rook)) continue;
+            const char wingLetter = isShort ? 'K' : 'Q';
+            char letter = castlingRookOfLetter(board::board, side->colourBit, side->kingHome, wingLetter) == rook
+                              ? wingLetter
+                              : static_cast<char>('A' + fileOf(rook));
+            if (!white) letter = static_cast<char>(letter - 'A' + 'a');
+            out[n++] = letter;
+        }
+    }
+    return n;
+}
+
 }  // namespace
 
 void positionToFen(char* out) {
@@ -186,10 +231,14 @@ void positionToFen(char* out) {
     out[n++] = sideToMove == &blackSide ? 'b' : 'w';
     out[n++] = ' ';
     const int castlingStart = n;
-    if (castlingRight(COLOUR_WHITE, 60, 63)) out[n++] = 'K';
-    if (castlingRight(COLOUR_WHITE, 60, 56)) out[n++] = 'Q';
-    if (castlingRight(COLOUR_BLACK, 4, 7)) out[n++] = 'k';
-    if (castlingRight(COLOUR_BLACK, 4, 0)) out[n++] = 'q';
+    if (chess960) {
+        n += writeChess960Castling(out + n);
+    } else {
+        if (castlingRight(COLOUR_WHITE, 60, 63)) out[n++] = 'K';
+        if (castlingRight(COLOUR_WHITE, 60, 56)) out[n++] = 'Q';
+        if (castlingRight(COLOUR_BLACK, 4, 7)) out[n++] = 'k';
+        if (castlingRight(COLOUR_BLACK, 4, 0)) out[n++] = 'q';
+    }
     if (n == castlingStart) out[n++] = '-';
     out[n++] = ' ';
     const Square ep = epSquare[ply];
