@@ -1,6 +1,7 @@
 // FEN reading: one left-to-right pass with one character of look-ahead. Castling
 // letters enable a side, not a wing; the wing follows from which rooks still
-// stand on their home squares.
+// stand on their home squares. Chess960 letters name their rook, and so their wing.
+// Also the numbered Chess960 start positions.
 #include "board/fen.h"
 
 #include <cctype>
@@ -259,6 +260,43 @@ void positionToFen(char* out) {
     const bool blackStarted = (sideToMove == &blackSide) != (plies % 2 == 1);
     const int moveNumber = 1 + (plies + (blackStarted ? 1 : 0)) / 2;
     std::snprintf(out + n, static_cast<std::size_t>(FEN_TEXT_SIZE - n), " %i %i", quietPlies, moveNumber);
+}
+
+bool chess960StartFen(int number, char (&out)[FEN_TEXT_SIZE]) {
+    if (number < 0 || number > 959) return false;
+    // Light-squared bishop, dark-squared bishop, queen on the free squares, the knights'
+    // pair among the ten pairs of the five squares left, then rook, king, rook.
+    constexpr int KNIGHT_PAIRS[10][2] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
+    char row[8] = {};
+    auto freeFile = [&row](int index) {
+        for (int file = 0; file < 8; ++file) {
+            if (row[file] == 0 && index-- == 0) return file;
+        }
+        return 0;
+    };
+    int n = number;
+    row[(n % 4) * 2 + 1] = 'B';
+    n /= 4;
+    row[(n % 4) * 2] = 'B';
+    n /= 4;
+    row[freeFile(n % 6)] = 'Q';
+    n /= 6;
+    const int firstKnight = freeFile(KNIGHT_PAIRS[n][0]);
+    const int secondKnight = freeFile(KNIGHT_PAIRS[n][1]);
+    row[firstKnight] = row[secondKnight] = 'N';
+    const int longRook = freeFile(0);
+    row[longRook] = 'R';
+    row[freeFile(0)] = 'K';
+    const int shortRook = freeFile(0);
+    row[shortRook] = 'R';
+    char black[9] = {}, white[9] = {};
+    for (int file = 0; file < 8; ++file) {
+        white[file] = row[file];
+        black[file] = static_cast<char>(row[file] - 'A' + 'a');
+    }
+    std::snprintf(out, FEN_TEXT_SIZE, "%s/pppppppp/8/8/8/8/PPPPPPPP/%s w %c%c%c%c - 0 1", black, white,
+                  'A' + shortRook, 'A' + longRook, 'a' + shortRook, 'a' + longRook);
+    return true;
 }
 
 }  // namespace board
