@@ -57,10 +57,9 @@ void startCycle() {
 
 // The book's answer when the settings allow the book and the answer is legal here,
 // which a set-up position that happens to repeat a book line need not make it; else
-// NO_MOVE. Expects the root moves generated. The book knows standard chess only: a
-// Chess960 game is always searched, even from the standard start.
+// NO_MOVE. Expects the root moves generated.
 Move playableBookMove() {
-    if (thinkSettings.analyzeMode != 0 || thinkSettings.bookDisabled != 0 || board::chess960) return NO_MOVE;
+    if (thinkSettings.analyzeMode != 0 || thinkSettings.bookDisabled != 0) return NO_MOVE;
     const Move m = bookMove();
     return m != NO_MOVE && isRootMove(m) != 0 ? m : NO_MOVE;
 }
