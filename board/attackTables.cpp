@@ -64,14 +64,16 @@ void initSideRecords() {
     w.playerType = PLAYER_HUMAN;
     w.pawnStep = -8;
     w.material = w.pstSum = w.developmentPenalty = 0;
-    w.shortRookFrom = 63, w.shortRookTo = 61, w.longRookFrom = 56, w.longRookTo = 59;
+    w.shortRookTo = 61, w.longRookTo = 59;
+    setStandardCastlingSquares(&w);
     w.secondRankRow = 6;
 
     b.colourBit = COLOUR_BLACK;
     b.playerType = PLAYER_ENGINE;
     b.pawnStep = 8;
     b.material = b.pstSum = b.developmentPenalty = 0;
-    b.shortRookFrom = 7, b.shortRookTo = 5, b.longRookFrom = 0, b.longRookTo = 3;
+    b.shortRookTo = 5, b.longRookTo = 3;
+    setStandardCastlingSquares(&b);
     b.secondRankRow = 1;
 
     w.pawnAttackTable = whitePawnAttackTable;

@@ -1,6 +1,7 @@
 // FEN reading: one left-to-right pass with one character of look-ahead. Castling
 // letters enable a side, not a wing; the wing follows from which rooks still
-// stand on their home squares.
+// stand on their home squares. Chess960 letters name their rook, and so their wing.
+// Also the numbered Chess960 start positions.
 #include "board/fen.h"
 
 #include <cctype>
@@ -96,6 +97,26 @@ void enableCastling(SideState& side) {
     side.hasCastled = 0;
 }
 
+bool isCastlingLetter(char c) {
+    const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper == 'K' || upper == 'Q' || (upper >= 'A' && upper <= 'H');
+}
+
+// Chess960: each letter enables the wing of the rook it names (K, Q, k, q the outermost
+// rook, a file letter the rook on that file); a letter naming no rook is passed over.
+void readChess960Castling(FenReader& in) {
+    Square rooks[2][2] = {{NO_SQUARE, NO_SQUARE}, {NO_SQUARE, NO_SQUARE}};  // per side: short, long
+    for (; isCastlingLetter(in.current); in.next()) {
+        const bool white = std::isupper(static_cast<unsigned char>(in.current)) != 0;
+        const SideState& side = white ? whiteSide : blackSide;
+        const Square rook = castlingRookOfLetter(board::board, side.colourBit, side.kingSquare, in.current);
+        if (rook == NO_SQUARE) continue;
+        rooks[white ? 0 : 1][fileOf(rook) > fileOf(side.kingSquare) ? 0 : 1] = rook;
+    }
+    grantCastling(&whiteSide, rooks[0][0], rooks[0][1]);
+    grantCastling(&blackSide, rooks[1][0], rooks[1][1]);
+}
+
 void readCastling(FenReader& in) {
     in.skipBlanks();
     recomputeMovedFlags();
@@ -107,6 +128,10 @@ void readCastling(FenReader& in) {
     }
     if (in.current == '-') {
         in.next();
+        return;
+    }
+    if (chess960) {
+        readChess960Castling(in);
         return;
     }
     while (in.current == 'K' || in.current == 'Q' || in.current == 'k' || in.current == 'q') {
@@ -182,6 +207,27 @@ bool castlingRight(std::uint32_t colour, Square kingHome, Square rookHome) {
            board::board[rookHome] == (ROOK | colour) && moveCount[rookHome] == 0;
 }
 
+// Chess960 castling letters, White's then Black's, each side short before long: K or Q
+// when the castling rook is the outermost on its wing, as a reader takes those, else the
+// rook's file letter. Returns how many letters were written.
+int writeChess960Castling(char* out) {
+    int n = 0;
+    for (const SideState* side : {&whiteSide, &blackSide}) {
+        const bool white = side == &whiteSide;
+        for (const bool isShort : {true, false}) {
+            const Square rook = isShort ? side->shortRookFrom : side->longRookFrom;
+            if (!hasCastlingRight(side, rook)) continue;
+            const char wingLetter = isShort ? 'K' : 'Q';
+            char letter = castlingRookOfLetter(board::board, side->colourBit, side->kingHome, wingLetter) == rook
+                              ? wingLetter
+                              : static_cast<char>('A' + fileOf(rook));
+            if (!white) letter = static_cast<char>(letter - 'A' + 'a');
+            out[n++] = letter;
+        }
+    }
+    return n;
+}
+
 }  // namespace
 
 void positionToFen(char* out) {
@@ -207,10 +253,14 @@ void positionToFen(char* out) {
     out[n++] = sideToMove == &blackSide ? 'b' : 'w';
     out[n++] = ' ';
     const int castlingStart = n;
-    if (castlingRight(COLOUR_WHITE, 60, 63)) out[n++] = 'K';
-    if (castlingRight(COLOUR_WHITE, 60, 56)) out[n++] = 'Q';
-    if (castlingRight(COLOUR_BLACK, 4, 7)) out[n++] = 'k';
-    if (castlingRight(COLOUR_BLACK, 4, 0)) out[n++] = 'q';
+    if (chess960) {
+        n += writeChess960Castling(out + n);
+    } else {
+        if (castlingRight(COLOUR_WHITE, 60, 63)) out[n++] = 'K';
+        if (castlingRight(COLOUR_WHITE, 60, 56)) out[n++] = 'Q';
+        if (castlingRight(COLOUR_BLACK, 4, 7)) out[n++] = 'k';
+        if (castlingRight(COLOUR_BLACK, 4, 0)) out[n++] = 'q';
+    }
     if (n == castlingStart) out[n++] = '-';
     out[n++] = ' ';
     const Square ep = epSquare[ply];
@@ -225,6 +275,43 @@ void positionToFen(char* out) {
     const bool blackStarted = (sideToMove == &blackSide) != (plies % 2 == 1);
     const int moveNumber = firstMoveNumber + (plies + (blackStarted ? 1 : 0)) / 2;
     std::snprintf(out + n, static_cast<std::size_t>(FEN_TEXT_SIZE - n), " %i %i", halfMoveClock[ply], moveNumber);
+}
+
+bool chess960StartFen(int number, char (&out)[FEN_TEXT_SIZE]) {
+    if (number < 0 || number > 959) return false;
+    // Light-squared bishop, dark-squared bishop, queen on the free squares, the knights'
+    // pair among the ten pairs of the five squares left, then rook, king, rook.
+    constexpr int KNIGHT_PAIRS[10][2] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
+    char row[8] = {};
+    auto freeFile = [&row](int index) {
+        for (int file = 0; file < 8; ++file) {
+            if (row[file] == 0 && index-- == 0) return file;
+        }
+        return 0;
+    };
+    int n = number;
+    row[(n % 4) * 2 + 1] = 'B';
+    n /= 4;
+    row[(n % 4) * 2] = 'B';
+    n /= 4;
+    row[freeFile(n % 6)] = 'Q';
+    n /= 6;
+    const int firstKnight = freeFile(KNIGHT_PAIRS[n][0]);
+    const int secondKnight = freeFile(KNIGHT_PAIRS[n][1]);
+    row[firstKnight] = row[secondKnight] = 'N';
+    const int longRook = freeFile(0);
+    row[longRook] = 'R';
+    row[freeFile(0)] = 'K';
+    const int shortRook = freeFile(0);
+    row[shortRook] = 'R';
+    char black[9] = {}, white[9] = {};
+    for (int file = 0; file < 8; ++file) {
+        white[file] = row[file];
+        black[file] = static_cast<char>(row[file] - 'A' + 'a');
+    }
+    std::snprintf(out, FEN_TEXT_SIZE, "%s/pppppppp/8/8/8/8/PPPPPPPP/%s w %c%c%c%c - 0 1", black, white,
+                  'A' + shortRook, 'A' + longRook, 'a' + shortRook, 'a' + longRook);
+    return true;
 }
 
 }  // namespace board

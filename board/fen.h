@@ -14,9 +14,18 @@ void positionToFen(char* out);
 
 // Sets the position from the text, reading on past what is wrong, with the half-move
 // clock and the move number when the text has them (0 and 1 otherwise; bounded as
-// setGameCounters says). Returns how many faults it met (0 for a clean read): a digit
-// 0 or 9 in the placement, each one, and a side letter other than w or b. The caller
-// reports each as "error: wrong FEN in <text>"; the reader prints nothing.
+// setGameCounters says). Castling letters enable a side, the wings following from the
+// rooks at home; with the Chess960 switch each letter enables the wing of the rook it
+// names (K/Q the outermost, or a file letter). Returns how many faults it met (0 for a
+// clean read): a digit 0 or 9 in the placement, each one, and a side letter other than
+// w or b. The caller reports each as "error: wrong FEN in <text>"; the reader prints
+// nothing.
 int readFen(const char* text);
+
+// The Chess960 start positions in their standard numbering, 0 to 959 (518 is the
+// standard start): the FEN of number, castling with the rooks' file letters, so that
+// it reads the same with and without the Chess960 switch where that is possible.
+// False, out untouched, for a number outside 0..959.
+bool chess960StartFen(int number, char (&out)[FEN_TEXT_SIZE]);
 
 }  // namespace board

@@ -1,6 +1,7 @@
 // Make and unmake: placement changes through removePiece/putPiece/movePieceTo plus the
 // bookkeeping those do not do (move counts, en passant target, half-move clock,
-// castling rook, development penalty, game record).
+// castling rook, development penalty, game record). Castling takes a path of its own,
+// since in Chess960 its king and rook squares may overlap.
 #include "board/makeMove.h"
 
 #include <cassert>
@@ -21,9 +22,31 @@ bool costsDevelopment(Move move, int countOnTo) {
     return countOnTo > 1 || (movePiece(move) == PAWN && moveCaptured(move) != 0);
 }
 
-void moveRook(SideState* us, Square from, Square to) {
-    moveCount[to] = moveCount[from] + 1;
-    movePieceTo(us, from, to);
+bool isCastling(int type) { return type == MOVE_CASTLE_SHORT || type == MOVE_CASTLE_LONG; }
+
+// Castling moves the king from its start to its goal and the rook from its start to
+// the square beside it. In Chess960 either may stay where it is, or land where the
+// other stood, so the rook is lifted first and put down last.
+void castle(SideState* us, Square kingFrom, Square kingTo, Square rookFrom, Square rookTo) {
+    const int kingCount = moveCount[kingFrom];
+    const int rookCount = moveCount[rookFrom];
+    removePiece(us, rookFrom);
+    movePieceTo(us, kingFrom, kingTo);
+    putPiece(us, rookTo, ROOK);
+    moveCount[kingTo] = kingCount + 1;
+    moveCount[rookTo] = rookCount + 1;
+    us->hasCastled = 1;
+}
+
+void uncastle(SideState* us, Square kingFrom, Square kingTo, Square rookFrom, Square rookTo) {
+    const int kingCount = moveCount[kingTo] - 1;
+    const int rookCount = moveCount[rookTo] - 1;
+    removePiece(us, rookTo);
+    movePieceTo(us, kingTo, kingFrom);
+    putPiece(us, rookFrom, ROOK);
+    moveCount[kingFrom] = kingCount;
+    moveCount[rookFrom] = rookCount;
+    us->hasCastled = 0;
 }
 
 // Debug and sanitizer builds: the cheap invariants after every make and unmake, the
@@ -46,6 +69,14 @@ void makeMove(Move move) {
 
     epSquare[p + 1] = NO_SQUARE;
     halfMoveClock[p + 1] = movePiece(move) == PAWN || captured != 0 ? 0 : halfMoveClock[p] + 1;
+    if (isCastling(type)) {
+        const bool isShort = type == MOVE_CASTLE_SHORT;
+        castle(us, from, to, isShort ? us->shortRookFrom : us->longRookFrom, isShort ? us->shortRookTo : us->longRookTo);
+        moveHistory[p] = move;
+        ply = p + 1;
+        assert(positionLooksSound());
+        return;
+    }
     if (captured != 0 && type != MOVE_EN_PASSANT) {
         capturedMoveCount[p] = moveCount[to];
         removePiece(them, to);
@@ -74,14 +105,6 @@ void makeMove(Move move) {
             removePiece(them, c);
             break;
         }
-        case MOVE_CASTLE_SHORT:
-            moveRook(us, us->shortRookFrom, us->shortRookTo);
-            us->hasCastled = 1;
-            break;
-        case MOVE_CASTLE_LONG:
-            moveRook(us, us->longRookFrom, us->longRookTo);
-            us->hasCastled = 1;
-            break;
         default: break;
     }
     moveHistory[p] = move;
@@ -97,6 +120,12 @@ void unmakeMove(Move move) {
     const Square from = moveFrom(move), to = moveTo(move);
     const int piece = movePiece(move), captured = moveCaptured(move), type = moveType(move);
 
+    if (isCastling(type)) {
+        const bool isShort = type == MOVE_CASTLE_SHORT;
+        uncastle(us, from, to, isShort ? us->shortRookFrom : us->longRookFrom, isShort ? us->shortRookTo : us->longRookTo);
+        assert(positionLooksSound());
+        return;
+    }
     if (costsDevelopment(move, moveCount[to])) us->developmentPenalty += us->development * us->development;
     moveCount[from] = moveCount[to] - 1;
     if (kindOn(to) == piece) {
@@ -116,16 +145,6 @@ void unmakeMove(Move move) {
             putPiece(them, c, PAWN);
             break;
         }
-        case MOVE_CASTLE_SHORT:
-            moveCount[us->shortRookFrom] = moveCount[us->shortRookTo] - 1;
-            movePieceTo(us, us->shortRookTo, us->shortRookFrom);
-            us->hasCastled = 0;
-            break;
-        case MOVE_CASTLE_LONG:
-            moveCount[us->longRookFrom] = moveCount[us->longRookTo] - 1;
-            movePieceTo(us, us->longRookTo, us->longRookFrom);
-            us->hasCastled = 0;
-            break;
         default: break;
     }
     assert(positionLooksSound());

@@ -1,6 +1,8 @@
 // The single instances of the position, the side records and the game record.
 #include "board/position.h"
 
+#include <initializer_list>
+
 #include "board/attackTables.h"
 
 namespace board {
@@ -17,6 +19,7 @@ int fileLine[8];
 int diagLine[15];
 int antiDiagLine[15];
 std::uint64_t hashKey;
+bool chess960 = false;
 
 int ply = 1;
 Move moveHistory[GAME_RECORD_SIZE];
@@ -71,9 +74,79 @@ void swapSides() {
     opponent = t;
 }
 
+void setCastlingSquares(SideState* side, Square king, Square shortRook, Square longRook) {
+    side->kingHome = king;
+    side->shortRookFrom = shortRook;
+    side->longRookFrom = longRook;
+    // The squares from a to b, both included, along the first rank.
+    auto span = [](Square a, Square b) {
+        Bitboard set = 0;
+        for (Square s = a < b ? a : b; s <= (a < b ? b : a); ++s) set |= squareMask[s];
+        return set;
+    };
+    const Bitboard movers[2] = {squareMask[king] | squareMask[shortRook], squareMask[king] | squareMask[longRook]};
+    const Square kingTo[2] = {shortCastleKingTo(side), longCastleKingTo(side)};
+    const Square rook[2] = {shortRook, longRook};
+    const Square rookTo[2] = {side->shortRookTo, side->longRookTo};
+    Bitboard empty[2], crossed[2];
+    for (int wing = 0; wing < 2; ++wing) {
+        empty[wing] = (span(king, kingTo[wing]) | span(rook[wing], rookTo[wing])) & ~movers[wing];
+        crossed[wing] = span(king, kingTo[wing]) & ~squareMask[king];
+    }
+    side->shortCastleEmpty = empty[0];
+    side->longCastleEmpty = empty[1];
+    side->shortCastleCrossed = crossed[0];
+    side->longCastleCrossed = crossed[1];
+}
+
+void setStandardCastlingSquares(SideState* side) {
+    const Square rank = side->colourBit == COLOUR_WHITE ? 56 : 0;
+    setCastlingSquares(side, rank + 4, rank + 7, rank);
+}
+
+Square castlingRookOfLetter(const std::uint32_t (&cells)[64], std::uint32_t colour, Square kingSquare, char letter) {
+    const Square rank = colour == COLOUR_WHITE ? 56 : 0;
+    if (kingSquare < rank || kingSquare > rank + 7) return NO_SQUARE;
+    const std::uint32_t rook = ROOK | colour;
+    const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+    if (upper == 'K' || upper == 'Q') {
+        // Walk in from the corner: the first rook met before the king is the outermost.
+        const int step = upper == 'K' ? -1 : 1;
+        for (Square s = upper == 'K' ? rank + 7 : rank; s != kingSquare; s += step) {
+            if (cells[s] == rook) return s;
+        }
+        return NO_SQUARE;
+    }
+    if (upper < 'A' || upper > 'H') return NO_SQUARE;
+    const Square s = rank + (upper - 'A');
+    return cells[s] == rook ? s : NO_SQUARE;
+}
+
+void grantCastling(SideState* side, Square shortRook, Square longRook) {
+    const Square king = side->kingSquare;
+    if (king == NO_SQUARE) return;
+    if (shortRook == NO_SQUARE && longRook == NO_SQUARE) {
+        moveCount[king] = 1;
+        side->hasCastled = 1;
+        return;
+    }
+    const Square rank = side->colourBit == COLOUR_WHITE ? 56 : 0;
+    setCastlingSquares(side, king, shortRook != NO_SQUARE ? shortRook : rank + 7,
+                       longRook != NO_SQUARE ? longRook : rank);
+    moveCount[king] = 0;
+    side->hasCastled = 0;
+    const std::uint32_t rook = ROOK | side->colourBit;
+    for (const Square s : {side->shortRookFrom, side->longRookFrom}) {
+        const bool granted = s == shortRook || s == longRook;
+        if (board[s] == rook) moveCount[s] = granted ? 0 : 1;
+    }
+}
+
 void clearPosition() {
     clearSide(whiteSide);
     clearSide(blackSide);
+    setStandardCastlingSquares(&whiteSide);
+    setStandardCastlingSquares(&blackSide);
     for (int s = 0; s < 64; ++s) {
         board[s] = 0;
         moveCount[s] = 0;
@@ -105,8 +178,9 @@ void recomputeMovedFlags() {
     }
     // The king is the one kingSquare names; a second king of the same colour (possible
     // only in a set-up position) counts as unmoved.
-    if (whiteSide.kingSquare != NO_SQUARE && whiteSide.kingSquare != 60) moveCount[whiteSide.kingSquare] = 1;
-    if (blackSide.kingSquare != NO_SQUARE && blackSide.kingSquare != 4) moveCount[blackSide.kingSquare] = 1;
+    for (const SideState* side : {&whiteSide, &blackSide}) {
+        if (side->kingSquare != NO_SQUARE && side->kingSquare != side->kingHome) moveCount[side->kingSquare] = 1;
+    }
 }
 
 }  // namespace board

@@ -44,6 +44,11 @@ struct SideState {
     int planRookSquare = 0;
     int shortRookFrom = 63, shortRookTo = 61;
     int longRookFrom = 56, longRookTo = 59;
+    Square kingHome = 60;  // the square the king castles from: e1/e8, or its start square in Chess960
+    // Per wing: the squares that must be empty (between king and goal and between rook
+    // and goal, neither counting itself) and the squares the king crosses, goal included.
+    Bitboard shortCastleEmpty = 0, longCastleEmpty = 0;
+    Bitboard shortCastleCrossed = 0, longCastleCrossed = 0;
     int* pieceSquareTable[7] = {};  // per PieceKind 1..6, this side's working table
     int pawnsOnFile[8] = {};
     int pawnRows[8] = {};  // bit (row - 1) per own pawn on rows 1..6
@@ -72,8 +77,12 @@ struct SideState {
     const std::uint64_t* squareKeys[7] = {};  // slot 0: en passant keys; 1..6 per kind
 };
 
-// The square the side's king starts on and castles from: e1 for White, e8 for Black.
-constexpr Square kingHomeSquare(const SideState* side) { return side->colourBit == COLOUR_WHITE ? 60 : 4; }
+// The square the side's king starts on and castles from: e1 for White, e8 for Black,
+// or wherever a Chess960 set-up put it.
+inline Square kingHomeSquare(const SideState* side) { return side->kingHome; }
+// Where castling puts the king, whatever its start: g1/c1 (g8/c8), beside the rook's f1/d1.
+inline Square shortCastleKingTo(const SideState* side) { return side->shortRookTo + 1; }
+inline Square longCastleKingTo(const SideState* side) { return side->longRookTo - 1; }
 
 extern SideState whiteSide;
 extern SideState blackSide;
@@ -87,6 +96,9 @@ extern int fileLine[8];       // per file: bit (7 - row)
 extern int diagLine[15];      // per row + file: bit (7 - file)
 extern int antiDiagLine[15];  // per file - row + 7: bit (7 - row)
 extern std::uint64_t hashKey;
+// Positions are read and written as Chess960 positions (castling rooks on any files,
+// castling text as the king taking its own rook); set by protocol/, read everywhere.
+extern bool chess960;
 
 extern int ply;  // next free game-record slot; 1 after clearPosition
 extern Move moveHistory[GAME_RECORD_SIZE];
@@ -99,14 +111,41 @@ extern int moveCount[64];
 inline int kindOn(Square s) { return static_cast<int>(board[s] & KIND_MASK); }
 inline SideState* otherSide(const SideState* side) { return side == &whiteSide ? &blackSide : &whiteSide; }
 
+// The castling right of the wing whose rook starts on rookHome: the side's king and
+// that rook unmoved on their start squares. A right once lost stays lost because the
+// counts never drop back to 0.
+inline bool hasCastlingRight(const SideState* side, Square rookHome) {
+    const Square kingHome = side->kingHome;
+    return (board[kingHome] ^ side->colourBit) == static_cast<std::uint32_t>(KING) &&
+           (board[rookHome] ^ side->colourBit) == static_cast<std::uint32_t>(ROOK) && moveCount[kingHome] == 0 &&
+           moveCount[rookHome] == 0;
+}
+
 // Exchanges sideToMove and opponent.
 void swapSides();
 // Empties the board and restarts the game record (half-move clock 0, move 1); side
-// pointers, player types and clocks stay.
+// pointers, player types and clocks stay, the castling squares are the standard ones
+// again.
 void clearPosition();
 // The counters of the position at ply 1, as a FEN text gives them; each is held to
 // 0..GAME_COUNTER_LIMIT, and a move number below 1 counts as 1.
 void setGameCounters(int halfMoves, int moveNumber);
+// Sets the side's castling start squares (king, short rook, long rook, all on its first
+// rank) and the square sets derived from them. The rights themselves are moved flags.
+void setCastlingSquares(SideState* side, Square king, Square shortRook, Square longRook);
+// The standard castling squares: e1, h1, a1 (e8, h8, a8).
+void setStandardCastlingSquares(SideState* side);
+// The start square of the rook a Chess960 castling letter names for the side of that
+// colour whose king stands on kingSquare: K or Q (k, q) the outermost rook on the king's
+// first rank towards h or a, a file letter (either case) the rook on that file. NO_SQUARE
+// when the king is not on its first rank or no rook of the colour stands there.
+Square castlingRookOfLetter(const std::uint32_t (&cells)[64], std::uint32_t colour, Square kingSquare, char letter);
+// Chess960 rights of one side after its pieces are placed and recomputeMovedFlags ran:
+// the start squares of the rooks that may castle, NO_SQUARE for a wing that may not.
+// The king's square becomes its castling square; a wing without a right keeps the
+// standard rook square, where a rook counts as moved. With neither right the king
+// counts as moved and the side as having castled, as a standard set-up has it.
+void grantCastling(SideState* side, Square shortRook, Square longRook);
 // Marks every piece standing off its initial square as moved (moveCount 1), the rest 0.
 void recomputeMovedFlags();
 

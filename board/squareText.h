@@ -4,6 +4,7 @@
 #pragma once
 
 #include "board/bitboard.h"
+#include "board/position.h"
 
 namespace board {
 
@@ -22,12 +23,21 @@ constexpr Square squareFromText(const char* text) {
 // Room for a move's coordinates: "e7e8q" and the terminating zero.
 constexpr int COORDINATE_TEXT_SIZE = 6;
 
+// The square a move's coordinate text names as its destination: the move's own, except
+// that Chess960 writes castling as the king taking its own rook ("e1h1", "b8a8").
+inline Square textTarget(Move move) {
+    const int type = moveType(move);
+    if (!chess960 || (type != MOVE_CASTLE_SHORT && type != MOVE_CASTLE_LONG)) return moveTo(move);
+    const SideState* side = rowOf(moveFrom(move)) == 7 ? &whiteSide : &blackSide;
+    return type == MOVE_CASTLE_SHORT ? side->shortRookFrom : side->longRookFrom;
+}
+
 // A move as lower-case coordinates without blanks: "e2e4", castling as the king's
-// move "e1g1", a promotion with its piece letter "e7e8q".
-constexpr void writeCoordinates(Move move, char (&out)[COORDINATE_TEXT_SIZE]) {
+// move "e1g1" (in Chess960 onto its rook, "e1h1"), a promotion with its piece letter "e7e8q".
+inline void writeCoordinates(Move move, char (&out)[COORDINATE_TEXT_SIZE]) {
     constexpr char PROMOTION_LETTERS[] = "  nbrq";
     const Square from = moveFrom(move);
-    const Square to = moveTo(move);
+    const Square to = textTarget(move);
     out[0] = static_cast<char>('a' + fileOf(from));
     out[1] = static_cast<char>('8' - rowOf(from));
     out[2] = static_cast<char>('a' + fileOf(to));

@@ -1,7 +1,7 @@
 // The standard FEN reader on a few lines of any bytes, each tried on the position the
 // lines before it left: a refused text must leave that position exactly as it was
 // and give a reason; an accepted one must give a position the search accepts, which
-// then survives a move walk.
+// then survives a move walk. An odd first byte reads the lines as Chess960 positions.
 #include <algorithm>
 #include <cstdint>
 
@@ -43,6 +43,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::startFreshGame();
+    board::chess960 = size > 0 && (data[0] & 1) != 0;
     fuzz::forEachLine(data, size, LINES_PER_INPUT, setUpLine);
+    board::chess960 = false;
     return 0;
 }

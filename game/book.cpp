@@ -204,9 +204,10 @@ void shuffleBelow(BookNode* node) {
 
 // The node reached by the game record, or nullptr when the game has left the book.
 // A set-up position is out of book from its first move; so is the initial position
-// with Black to move, whose book answers would be White moves.
+// with Black to move, whose book answers would be White moves. The book knows standard
+// chess only: a Chess960 game is never in it, even from the standard start.
 const BookNode* currentNode() {
-    if (bookRoot == nullptr) return nullptr;
+    if (bookRoot == nullptr || board::chess960) return nullptr;
     if (board::ply == 1 && (isStartPosition() == 0 || board::sideToMove != &board::whiteSide)) return nullptr;
     const BookNode* node = bookRoot;
     for (int i = 1; i < board::ply; ++i) {

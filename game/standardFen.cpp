@@ -41,6 +41,7 @@ struct FenPosition {
     std::uint32_t cells[64] = {};  // PieceKind | owner's colourBit, as board::board
     bool blackToMove = false;
     bool rights[4] = {};  // WHITE_SHORT .. BLACK_LONG
+    Square rookSquares[4] = {NO_SQUARE, NO_SQUARE, NO_SQUARE, NO_SQUARE};  // Chess960: the castling rooks
     Square enPassant = NO_SQUARE;
     FenCounters counters = {};
 };
@@ -129,9 +130,40 @@ int rightOfLetter(char c) {
     }
 }
 
+Square kingOf(const FenPosition& p, std::uint32_t colour) {
+    for (Square s = 0; s < 64; ++s) {
+        if (p.cells[s] == (board::KING | colour)) return s;
+    }
+    return NO_SQUARE;
+}
+
+// Chess960: K, Q, k, q name the outermost rook of the wing, file letters (Shredder's
+// A..H, a..h) the rook on that file; the wing is the side of the king the rook is on.
+// A letter that names no rook is a stale right and dropped; two letters for one wing
+// are refused.
+const char* readChess960Castling(const Field& f, FenPosition& out) {
+    for (int i = 0; i < f.length; ++i) {
+        const char c = f.begin[i];
+        const bool upper = c >= 'A' && c <= 'Z';
+        const char letter = upper ? c : static_cast<char>(c - 'a' + 'A');
+        if (letter != 'K' && letter != 'Q' && (letter < 'A' || letter > 'H')) return "malformed castling field";
+        const std::uint32_t colour = upper ? COLOUR_WHITE : COLOUR_BLACK;
+        const Square king = kingOf(out, colour);
+        const Square rook = king == NO_SQUARE ? NO_SQUARE : board::castlingRookOfLetter(out.cells, colour, king, c);
+        if (rook == NO_SQUARE) continue;
+        const bool isShort = board::fileOf(rook) > board::fileOf(king);
+        const int right = upper ? (isShort ? WHITE_SHORT : WHITE_LONG) : (isShort ? BLACK_SHORT : BLACK_LONG);
+        if (out.rights[right]) return "malformed castling field";
+        out.rights[right] = true;
+        out.rookSquares[right] = rook;
+    }
+    return nullptr;
+}
+
 const char* readCastling(const Field& f, FenPosition& out) {
     if (f.length == 1 && f.begin[0] == '-') return nullptr;
     if (f.length > 4) return "malformed castling field";
+    if (board::chess960) return readChess960Castling(f, out);
     for (int i = 0; i < f.length; ++i) {
         const int right = rightOfLetter(f.begin[i]);
         if (right < 0 || out.rights[right]) return "malformed castling field";
@@ -284,7 +316,7 @@ const char* readStandardFen(const char* text, FenPosition& out) {
         if (out.counters.fullMoveNumber == 0) out.counters.fullMoveNumber = 1;
     }
     if (const char* why = judgePlacement(out)) return why;
-    dropHomelessRights(out);
+    if (!board::chess960) dropHomelessRights(out);
     dropImplausibleEnPassant(out);
     return nullptr;
 }
@@ -316,8 +348,13 @@ void placePosition(const FenPosition& p) {
     board::sideToMove = p.blackToMove ? &board::blackSide : &board::whiteSide;
     board::opponent = p.blackToMove ? &board::whiteSide : &board::blackSide;
     board::recomputeMovedFlags();
-    applyRights(board::whiteSide, p.rights[WHITE_SHORT], p.rights[WHITE_LONG]);
-    applyRights(board::blackSide, p.rights[BLACK_SHORT], p.rights[BLACK_LONG]);
+    if (board::chess960) {
+        board::grantCastling(&board::whiteSide, p.rookSquares[WHITE_SHORT], p.rookSquares[WHITE_LONG]);
+        board::grantCastling(&board::blackSide, p.rookSquares[BLACK_SHORT], p.rookSquares[BLACK_LONG]);
+    } else {
+        applyRights(board::whiteSide, p.rights[WHITE_SHORT], p.rights[WHITE_LONG]);
+        applyRights(board::blackSide, p.rights[BLACK_SHORT], p.rights[BLACK_LONG]);
+    }
     board::epSquare[board::ply] = p.enPassant;
     board::setGameCounters(p.counters.halfMoveClock, p.counters.fullMoveNumber);
 }

@@ -18,17 +18,6 @@ namespace {
 // about any square; such a square is simply never attacked.
 bool onBoard(Square s) { return s >= 0 && s < 64; }
 
-// Castling right of one wing: the king and that rook stand unmoved on their
-// initial squares. A right once lost stays lost because the counts never drop to 0.
-int castlingRight(const SideState* side, Square rookHome) {
-    const Square kingHome = board::kingHomeSquare(side);
-    return (board::board[kingHome] ^ side->colourBit) == static_cast<std::uint32_t>(KING) &&
-                   (board::board[rookHome] ^ side->colourBit) == static_cast<std::uint32_t>(ROOK) &&
-                   board::moveCount[kingHome] == 0 && board::moveCount[rookHome] == 0
-               ? 1
-               : 0;
-}
-
 void computeSideAttackSets(SideState* side) {
     setPawnAttacks(side);
     Bitboard knights = 0, bishops = 0, rooks = 0, queens = 0;
@@ -101,12 +90,8 @@ Bitboard attackersOf(Square s) {
     return result;
 }
 
-int canCastleShort(const SideState* side) {
-    return castlingRight(side, side->colourBit == board::COLOUR_WHITE ? 63 : 7);
-}
+int canCastleShort(const SideState* side) { return board::hasCastlingRight(side, side->shortRookFrom) ? 1 : 0; }
 
-int canCastleLong(const SideState* side) {
-    return castlingRight(side, side->colourBit == board::COLOUR_WHITE ? 56 : 0);
-}
+int canCastleLong(const SideState* side) { return board::hasCastlingRight(side, side->longRookFrom) ? 1 : 0; }
 
 }  // namespace movegen

@@ -218,20 +218,32 @@ void forEachPiece(const SideState* side, Visit&& visit) {
     forEachPieceOf<QUEEN>(side, visit);
 }
 
+// None of the squares is attacked by them.
+bool noneAttacked(const SideState* them, Bitboard squares) {
+    for (; squares; squares &= squares - 1) {
+        if (isAttacked(them, firstSquare(squares))) return false;
+    }
+    return true;
+}
+
+// The king and the wing's rook unmoved at their start squares, the squares both pass
+// over empty, and neither the king's square nor any it crosses attacked. A check that
+// the castling rook itself was screening (Chess960) is left to the legality test
+// after the move, as every other move's is.
 void addCastling(int p, int& count) {
     const SideState* us = sideToMove;
     const SideState* them = opponent;
-    const Square home = kingHomeSquare(us);
+    const Square home = us->kingHome;
     if (us->kingSquare != home || moveCount[home] != 0 || isAttacked(them, home)) return;
     const Square shortRook = us->shortRookFrom;
-    if (holds(shortRook, us, ROOK) && moveCount[shortRook] == 0 &&
-        !(betweenSquares[home][shortRook] & occupied) && !isAttacked(them, home + 1) && !isAttacked(them, home + 2)) {
-        addMove(p, count, home, home + 2, KING, NO_PIECE, NO_PIECE, MOVE_CASTLE_SHORT);
+    if (holds(shortRook, us, ROOK) && moveCount[shortRook] == 0 && !(us->shortCastleEmpty & occupied) &&
+        noneAttacked(them, us->shortCastleCrossed)) {
+        addMove(p, count, home, shortCastleKingTo(us), KING, NO_PIECE, NO_PIECE, MOVE_CASTLE_SHORT);
     }
     const Square longRook = us->longRookFrom;
-    if (holds(longRook, us, ROOK) && moveCount[longRook] == 0 &&
-        !(betweenSquares[home][longRook] & occupied) && !isAttacked(them, home - 1) && !isAttacked(them, home - 2)) {
-        addMove(p, count, home, home - 2, KING, NO_PIECE, NO_PIECE, MOVE_CASTLE_LONG);
+    if (holds(longRook, us, ROOK) && moveCount[longRook] == 0 && !(us->longCastleEmpty & occupied) &&
+        noneAttacked(them, us->longCastleCrossed)) {
+        addMove(p, count, home, longCastleKingTo(us), KING, NO_PIECE, NO_PIECE, MOVE_CASTLE_LONG);
     }
 }
 

@@ -51,12 +51,49 @@ int findLegalMove(Move& move) {
     const int to = moveTo(move);
     const int promotion = movePromotion(move);
     legalRootMoves(0);
+    if (chess960) {
+        // The king onto its own rook is castling with that rook; otherwise a king's move
+        // to g1 or c1 that is also a plain king step is the step, and castling only
+        // when no other move fits.
+        const SideState* us = sideToMove;
+        if (from == us->kingSquare && to != from && (board::board[to] ^ us->colourBit) == ROOK) {
+            const int type = to == us->shortRookFrom ? MOVE_CASTLE_SHORT
+                             : to == us->longRookFrom ? MOVE_CASTLE_LONG
+                                                      : MOVE_NORMAL;
+            return type != MOVE_NORMAL && promotion == 0 ? findCastling(type, move) : 0;
+        }
+        Move castling = NO_MOVE;
+        for (int i = 0; i < plyMoveCount[0]; ++i) {
+            const Move candidate = plyMoves[0][i];
+            if (moveFrom(candidate) != from || moveTo(candidate) != to || movePromotion(candidate) != promotion) continue;
+            const int type = moveType(candidate);
+            if (type == MOVE_CASTLE_SHORT || type == MOVE_CASTLE_LONG) {
+                castling = candidate;
+                continue;
+            }
+            move = candidate;
+            return 1;
+        }
+        if (castling == NO_MOVE) return 0;
+        move = castling;
+        return 1;
+    }
     for (int i = 0; i < plyMoveCount[0]; ++i) {
         const Move candidate = plyMoves[0][i];
         if (moveFrom(candidate) == from && moveTo(candidate) == to && movePromotion(candidate) == promotion) {
             move = candidate;
             return 1;
         }
+    }
+    return 0;
+}
+
+int findCastling(int type, Move& move) {
+    legalRootMoves(0);
+    for (int i = 0; i < plyMoveCount[0]; ++i) {
+        if (moveType(plyMoves[0][i]) != type) continue;
+        move = plyMoves[0][i];
+        return 1;
     }
     return 0;
 }

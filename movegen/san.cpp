@@ -102,11 +102,8 @@ bool splitSan(const char* s, int n, SanText& out) {
 }
 
 Move castlingMove(int wing) {
-    const Square kingHome = board::kingHomeSquare(board::sideToMove);
-    Move move = board::makeMoveWord(kingHome, wing == 1 ? kingHome + 2 : kingHome - 2, 0, 0, 0, 0);
-    if (findLegalMove(move) == 0) return NO_MOVE;
-    const int type = board::moveType(move);
-    return type == board::MOVE_CASTLE_SHORT || type == board::MOVE_CASTLE_LONG ? move : NO_MOVE;
+    Move move = NO_MOVE;
+    return findCastling(wing == 1 ? board::MOVE_CASTLE_SHORT : board::MOVE_CASTLE_LONG, move) != 0 ? move : NO_MOVE;
 }
 
 Move matchingMove(const SanText& san) {

@@ -16,18 +16,26 @@ bool holds(Square s, const SideState* side, int kind) {
     return (board::board[s] ^ side->colourBit) == static_cast<std::uint32_t>(kind);
 }
 
-// The generator's castling conditions: king and rook unmoved at home, the squares
-// between them empty, and neither the king's square, the square it crosses nor its
-// destination attacked. The long side's b-file square must be empty but may be attacked.
-bool castlingFits(Move move, const SideState* us, const SideState* them, Square rookHome, int step) {
-    const Square kingHome = kingHomeSquare(us);
-    // Generated castling words always name the king's two-square move; a word that
+// The generator's castling conditions: king and rook unmoved at their start squares,
+// the squares both pass over empty, and neither the king's square nor any square it
+// crosses attacked (goal included). Standard chess: the long side's b-file square must
+// be empty but may be attacked.
+bool castlingFits(Move move, const SideState* us, const SideState* them, bool isShort) {
+    const Square kingHome = us->kingHome;
+    const Square rookHome = isShort ? us->shortRookFrom : us->longRookFrom;
+    // Generated castling words always name the king's move to its goal; a word that
     // does not cannot be made safely, so it is refused outright.
-    if (moveFrom(move) != kingHome || moveTo(move) != kingHome + 2 * step) return false;
+    if (moveFrom(move) != kingHome || moveTo(move) != (isShort ? shortCastleKingTo(us) : longCastleKingTo(us))) {
+        return false;
+    }
     if (us->kingSquare != kingHome || !holds(rookHome, us, ROOK)) return false;
     if (moveCount[kingHome] != 0 || moveCount[rookHome] != 0) return false;
-    if (betweenSquares[kingHome][rookHome] & occupied) return false;
-    return !isAttacked(them, kingHome) && !isAttacked(them, kingHome + step) && !isAttacked(them, kingHome + 2 * step);
+    if ((isShort ? us->shortCastleEmpty : us->longCastleEmpty) & occupied) return false;
+    if (isAttacked(them, kingHome)) return false;
+    for (Bitboard crossed = isShort ? us->shortCastleCrossed : us->longCastleCrossed; crossed; crossed &= crossed - 1) {
+        if (isAttacked(them, firstSquare(crossed))) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -43,6 +51,10 @@ int isPseudoLegal(Move move) {
 
     if (piece == NO_PIECE) return 0;
     if (!holds(from, us, piece)) return 0;
+    if (type == MOVE_CASTLE_SHORT || type == MOVE_CASTLE_LONG) {
+        // In Chess960 the king's goal may hold the castling rook, or the king itself.
+        return piece == KING && captured == NO_PIECE && castlingFits(move, us, them, type == MOVE_CASTLE_SHORT) ? 1 : 0;
+    }
     if (captured != NO_PIECE ? !holds(to, them, captured) : board::board[to] != 0) return 0;
 
     const Bitboard target = squareMask[to];
@@ -63,8 +75,6 @@ int isPseudoLegal(Move move) {
         case ROOK: return (rookAttacksFrom(from) & target) ? 1 : 0;
         case QUEEN: return ((bishopAttacksFrom(from) | rookAttacksFrom(from)) & target) ? 1 : 0;
         case KING:
-            if (type == MOVE_CASTLE_SHORT) return castlingFits(move, us, them, us->shortRookFrom, 1) ? 1 : 0;
-            if (type == MOVE_CASTLE_LONG) return castlingFits(move, us, them, us->longRookFrom, -1) ? 1 : 0;
             return (kingAttackTable[from] & target) ? 1 : 0;
         default: return 0;
     }

@@ -256,6 +256,7 @@ void printHandshake() {
     std::printf("option name Aggressiveness type spin default %d min %d max %d\n", eval::DEFAULT_AGGRESSIVENESS,
                 AGGRESSIVENESS_MIN, AGGRESSIVENESS_MAX);
     std::printf("option name MultiPV type spin default %d min 1 max %d\n", MULTI_PV_DEFAULT, search::MAX_PV_LINES);
+    std::fputs("option name UCI_Chess960 type check default false\n", stdout);
     std::fputs("option name UCI_AnalyseMode type check default false\n", stdout);
     std::printf("option name Move Overhead type spin default %lld min 0 max %lld\n",
                 static_cast<long long>(search::DEFAULT_MOVE_OVERHEAD_MS),
@@ -334,6 +335,10 @@ void setOption(const char* line) {
         // The interface decides when to send "go ponder"; nothing here changes.
     } else if (equalsIgnoringCase(name, "OwnBook") && (isTrue || isFalse)) {
         game::thinkSettings.bookDisabled = isTrue ? 0 : 1;
+    } else if (equalsIgnoringCase(name, "UCI_Chess960") && (isTrue || isFalse)) {
+        // Read by the next "position": castling text and castling letters change with it.
+        board::chess960 = isTrue;
+        applied.known = false;
     } else if (equalsIgnoringCase(name, "MultiPV") && hasNumber) {
         search::limits.multiPv = spinValueInRange("MultiPV", value, number, 1, search::MAX_PV_LINES);
     } else if (equalsIgnoringCase(name, "UCI_AnalyseMode") && (isTrue || isFalse)) {
@@ -349,7 +354,7 @@ void setOption(const char* line) {
                equalsIgnoringCase(name, "Ponder") ||
                equalsIgnoringCase(name, "OwnBook") || equalsIgnoringCase(name, "Aggressiveness") ||
                equalsIgnoringCase(name, "MultiPV") || equalsIgnoringCase(name, "UCI_AnalyseMode") ||
-               equalsIgnoringCase(name, "Move Overhead")) {
+               equalsIgnoringCase(name, "Move Overhead") || equalsIgnoringCase(name, "UCI_Chess960")) {
         std::snprintf(message, sizeof message, "bad value for option %s", name);
         infoString(message);
     } else {
@@ -398,7 +403,12 @@ int playedPrefixLength(const char* p) {
     for (int i = 0; i < applied.moveCount; ++i) {
         if (!nextWord(p, word)) return -1;
         const Move m = parseUciMove(word);
-        if (m == NO_MOVE || !board::sameMoveText(m, applied.moves[i])) return -1;
+        // Compared as text: Chess960 castling is written onto the rook, not the goal.
+        const Move played = applied.moves[i];
+        if (m == NO_MOVE || board::moveFrom(m) != board::moveFrom(played) || board::moveTo(m) != board::textTarget(played) ||
+            board::movePromotion(m) != board::movePromotion(played)) {
+            return -1;
+        }
     }
     return applied.moveCount;
 }

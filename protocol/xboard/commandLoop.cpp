@@ -333,7 +333,10 @@ void remarkGamePositions() {
 // The command handlers: one per row of the command table, each reading its own
 // arguments from lineBuffer.
 
+// A new game is standard chess until "variant" says otherwise, as the interface sends
+// it after "new".
 void startNewGame() {
+    board::chess960 = false;
     game::newGame();
     ownSearch = {};
     clockReports = {};
@@ -564,7 +567,7 @@ void announceFeatures() {
     if (version < 2) return;
     settings.protocolVersion = version;
     std::printf("feature done=0\n");
-    std::printf("feature myname=\"Tamarind %s\" variants=\"normal\"\n", TAMARIND_VERSION);
+    std::printf("feature myname=\"Tamarind %s\" variants=\"normal,fischerandom\"\n", TAMARIND_VERSION);
     std::printf("feature ping=1 setboard=1 usermove=1 san=0 time=1 draw=1 sigint=0 sigterm=0 reuse=1 analyze=1\n");
     std::printf("feature colors=0 name=1 ics=1 memory=1 smp=0 playother=1 pause=0 nps=0 debug=0 exclude=1\n");
     std::printf("feature setscore=0 highlight=0\n");
@@ -610,6 +613,22 @@ void setUpBoard() {
     settings.forceMode = 1;
     settings.editMode = 0;
     ownSearch = {};
+}
+
+// "variant fischerandom": Chess960 from the position the interface chooses, so the
+// engine waits in force mode for its "setboard" (or its moves and "go"). "variant
+// normal" is standard chess again; any other variant is refused.
+void chooseVariant() {
+    char text[LINE_LENGTH + 1];
+    readRestOfLine(text);
+    if (std::strcmp(text, "fischerandom") == 0) {
+        board::chess960 = true;
+        settings.forceMode = 1;
+    } else if (std::strcmp(text, "normal") == 0) {
+        board::chess960 = false;
+    } else {
+        std::printf("Error (unsupported variant): %s\n", text);
+    }
 }
 
 // "usermove MOVE": the move alone becomes the line, as if it had been typed.
@@ -738,6 +757,7 @@ constexpr CommandRow COMMAND_ROWS[] = {
     {"option", CMD_OPTION, setEngineOption},
     {"exclude", CMD_EXCLUDE, excludeRootMoves, OUTSIDE_EDIT},
     {"include", CMD_INCLUDE, includeRootMoves, OUTSIDE_EDIT},
+    {"variant", CMD_VARIANT, chooseVariant, OUTSIDE_EDIT},
 };
 constexpr int COMMAND_ROW_COUNT = static_cast<int>(sizeof(COMMAND_ROWS) / sizeof(COMMAND_ROWS[0]));
 

@@ -96,12 +96,23 @@ bool namesRealSquares(const CoordinateScan& s) {
     return fromSquare(s) != board::NO_SQUARE && toSquare(s) != board::NO_SQUARE;
 }
 
-// A lone "o" or one followed by "-" is castling; "o-o-o" is the queen's wing.
-bool isCastlingText(const char* p) { return p[0] == 'o' && (p[1] == '\0' || p[1] == '-'); }
+// A lone "o" or one followed by "-" is castling; "o-o-o" is the queen's wing. In
+// Chess960 capitals too: the interface sends castling as "O-O" and "O-O-O" there.
+bool isCastlingText(const char* p) {
+    return (p[0] == 'o' || (board::chess960 && p[0] == 'O')) && (p[1] == '\0' || p[1] == '-');
+}
 
+// Standard chess: the king's two-square move. Chess960: the king onto its castling
+// rook, which the legal look-up reads as that castling; without the rook there is none.
 board::Move castlingMove(const char* p) {
-    bool longCastle = std::strncmp(p, "o-o-o", 5) == 0;
-    board::Square from = board::kingHomeSquare(board::sideToMove);
+    bool longCastle = p[1] == '-' && lowerAscii(p[2]) == 'o' && p[3] == '-' && lowerAscii(p[4]) == 'o';
+    const board::SideState* us = board::sideToMove;
+    board::Square from = board::kingHomeSquare(us);
+    if (board::chess960) {
+        const board::Square rook = longCastle ? us->longRookFrom : us->shortRookFrom;
+        if ((board::board[rook] ^ us->colourBit) != board::ROOK) return board::NO_MOVE;
+        return board::makeMoveWord(from, rook, 0, 0, 0, 0);
+    }
     return board::makeMoveWord(from, longCastle ? from - 2 : from + 2, 0, 0, 0, 0);
 }
 

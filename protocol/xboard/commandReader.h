@@ -85,6 +85,7 @@ enum CommandCode : int {
     CMD_OPTION = 66,
     CMD_EXCLUDE = 67,
     CMD_INCLUDE = 68,
+    CMD_VARIANT = 69,
 };
 
 constexpr std::int32_t MISSING_INTEGER = INT32_MIN;

@@ -24,6 +24,15 @@ constexpr int THINKING_TEXT_SIZE = 1024;    // 63 moves of 8 characters and the 
 
 char pieceLetter(int kind) { return kind >= 0 && kind <= board::KING ? PIECE_LETTERS[kind] : ' '; }
 
+// In Chess960 the interface takes castling as "O-O" and "O-O-O": the king's squares
+// alone may name a plain king move too. True when move is such a castling, written.
+bool writeChess960Castling(board::Move move, char* out, const char* ending) {
+    const int type = board::moveType(move);
+    if (!board::chess960 || (type != board::MOVE_CASTLE_SHORT && type != board::MOVE_CASTLE_LONG)) return false;
+    std::snprintf(out, MOVE_TEXT_SIZE, "%s%s", type == board::MOVE_CASTLE_SHORT ? "O-O" : "O-O-O", ending);
+    return true;
+}
+
 char* appendSquare(char* out, board::Square s) {
     *out++ = FILE_LETTERS[board::fileOf(s)];
     *out++ = RANK_DIGITS[7 - board::rowOf(s)];
@@ -33,6 +42,7 @@ char* appendSquare(char* out, board::Square s) {
 // A move in coordinates for a line of moves: "c1f4 ", "e1g1 ", "e7e8q ", each ending
 // in one blank as the long texts do.
 void moveToLineCoordinates(board::Move move, char* out) {
+    if (writeChess960Castling(move, out, " ")) return;
     char text[board::COORDINATE_TEXT_SIZE];
     board::writeCoordinates(move, text);
     std::snprintf(out, MOVE_TEXT_SIZE, "%s ", text);
@@ -103,6 +113,7 @@ void moveToText(board::Move move, char* out) {
 }
 
 void moveToCoordinates(board::Move move, char* out) {
+    if (writeChess960Castling(move, out, "")) return;
     char* p = appendSquare(out, board::moveFrom(move));
     p = appendSquare(p, board::moveTo(move));
     if (board::movePromotion(move) != 0) {

@@ -219,3 +219,106 @@ TEST(MovePieceTo, leavesWhatRemoveThenPutLeaves) {
         expectRestored(twoSteps, take());
     }
 }
+
+namespace {
+
+// Castling with the Chess960 switch: every case where king and rook squares meet.
+// After the move, the placement key, the rights of both sides and hasCastled must be
+// those of the position set up from the FEN of the result; unmake restores all fields.
+struct CastlingCase {
+    const char* name;
+    const char* fen;
+    const char* from;
+    const char* to;  // the king's goal
+    int type;
+    const char* after;
+};
+
+const CastlingCase CASTLING_CASES[] = {
+    {"kingOnGoalShort", "1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1", "g1", "g1", MOVE_CASTLE_SHORT,
+     "1r4kr/8/8/8/8/8/8/1R3RK1 b kq - 1 1"},
+    {"kingOnGoalLong", "1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1", "g1", "c1", MOVE_CASTLE_LONG,
+     "1r4kr/8/8/8/8/8/8/2KR3R b kq - 1 1"},
+    {"rookOnGoal", "2r1kr2/8/8/8/8/8/8/2R1KR2 w FCfc - 0 1", "e1", "g1", MOVE_CASTLE_SHORT,
+     "2r1kr2/8/8/8/8/8/8/2R2RK1 b kq - 1 1"},
+    {"kingLandsOnRookSquare", "4k3/8/8/8/8/8/8/4K1R1 w G - 0 1", "e1", "g1", MOVE_CASTLE_SHORT,
+     "4k3/8/8/8/8/8/8/5RK1 b - - 1 1"},
+    {"rookLandsOnKingSquare", "4k3/8/8/8/8/8/8/5K1R w H - 0 1", "f1", "g1", MOVE_CASTLE_SHORT,
+     "4k3/8/8/8/8/8/8/5RK1 b - - 1 1"},
+    {"kingAndRookCrossShort", "rkr5/8/8/8/8/8/8/RKR5 w CAca - 0 1", "b1", "g1", MOVE_CASTLE_SHORT,
+     "rkr5/8/8/8/8/8/8/R4RK1 b kq - 1 1"},
+    {"kingAndRookCrossLong", "4rk1r/8/8/8/8/8/8/4RK1R w HEhe - 0 1", "f1", "c1", MOVE_CASTLE_LONG,
+     "4rk1r/8/8/8/8/8/8/2KR3R b kq - 1 1"},
+    {"kingStaysRookPasses", "r1k4r/8/8/8/8/8/8/R1K4R w HAha - 0 1", "c1", "c1", MOVE_CASTLE_LONG,
+     "r1k4r/8/8/8/8/8/8/2KR3R b kq - 1 1"},
+    {"blackCrossing", "rkr5/8/8/8/8/8/8/RKR5 b CAca - 0 1", "b8", "g8", MOVE_CASTLE_SHORT,
+     "r4rk1/8/8/8/8/8/8/RKR5 w KQ - 1 2"},
+    {"standardSquares", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1", "c1", MOVE_CASTLE_LONG,
+     "r3k2r/8/8/8/8/8/8/2KR3R b kq - 1 1"},
+};
+
+class Chess960Castling : public ::testing::TestWithParam<CastlingCase> {
+protected:
+    void SetUp() override { board::chess960 = true; }
+    void TearDown() override { board::chess960 = false; }
+};
+
+struct Rights {
+    bool white[2], black[2];
+    int castled[2];
+};
+
+Rights rightsNow() {
+    return {{hasCastlingRight(&whiteSide, whiteSide.shortRookFrom), hasCastlingRight(&whiteSide, whiteSide.longRookFrom)},
+            {hasCastlingRight(&blackSide, blackSide.shortRookFrom), hasCastlingRight(&blackSide, blackSide.longRookFrom)},
+            {whiteSide.hasCastled, blackSide.hasCastled}};
+}
+
+}  // namespace
+
+TEST_P(Chess960Castling, matchesTheSetUpResultAndUnmakes) {
+    const CastlingCase& c = GetParam();
+    board::readFen(c.after);
+    const std::uint64_t expectedKey = hashKey;
+    const Rights expected = rightsNow();
+
+    board::readFen(c.fen);
+    const Snapshot before = take();
+    const Move castle = makeMoveWord(sq(c.from), sq(c.to), KING, 0, 0, c.type);
+    playMove(castle);
+    EXPECT_TRUE(boardIsOk());
+    EXPECT_EQ(hashKey, expectedKey);
+    const Rights after = rightsNow();
+    EXPECT_EQ(0, std::memcmp(&after, &expected, sizeof after));
+    char fen[FEN_TEXT_SIZE];
+    positionToFen(fen);
+    EXPECT_STREQ(fen, c.after);
+    takeBackMove(castle);
+    EXPECT_TRUE(boardIsOk());
+    expectRestored(before, take());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMeeting, Chess960Castling, ::testing::ValuesIn(CASTLING_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Chess960Fen, lettersReadBackAsWritten) {
+    board::chess960 = true;
+    // Outermost rooks as K/Q, an inner rook by its file, Shredder letters as X-FEN.
+    const char* const cases[][2] = {
+        {"rr2k1rr/8/8/8/8/8/8/RR2K1RR w GBgb - 0 1", "rr2k1rr/8/8/8/8/8/8/RR2K1RR w GBgb - 0 1"},
+        {"rr2k1rr/8/8/8/8/8/8/RR2K1RR w KQkq - 0 1", "rr2k1rr/8/8/8/8/8/8/RR2K1RR w KQkq - 0 1"},
+        {"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 0 1",
+         "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w KQkq - 0 1"},
+        {"rkr5/8/8/8/8/8/8/RKR5 w Ca - 0 1", "rkr5/8/8/8/8/8/8/RKR5 w Kq - 0 1"},
+        // letters without their rook are stale and dropped
+        {"1k6/8/8/8/8/8/8/1K5R w KQAkq - 0 1", "1k6/8/8/8/8/8/8/1K5R w K - 0 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        board::readFen(c[0]);
+        char fen[FEN_TEXT_SIZE];
+        positionToFen(fen);
+        EXPECT_STREQ(fen, c[1]);
+    }
+    board::chess960 = false;
+}

@@ -74,6 +74,16 @@ TEST_F(BookTest, startPositionAnswersKingOrQueenPawnTwoSquares) {
     EXPECT_EQ(board::moveType(game::bookMove()), board::MOVE_DOUBLE_STEP);
 }
 
+// The book knows standard chess only: a Chess960 game from the standard start is out of it.
+TEST_F(BookTest, chess960IsNeverInTheBook) {
+    board::chess960 = true;
+    Move moves[16];
+    EXPECT_EQ(game::bookContinuations(moves, 16), 0);
+    EXPECT_EQ(game::bookMove(), NO_MOVE);
+    board::chess960 = false;
+    EXPECT_EQ(board::moveType(game::bookMove()), board::MOVE_DOUBLE_STEP);
+}
+
 TEST_F(BookTest, everyReplyIsReachableWhateverLinesShareIt) {
     playMoves("e2e4");
     const std::set<std::string> replies{"e7e5", "e7e6", "c7c6", "d7d6", "c7c5"};

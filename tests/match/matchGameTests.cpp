@@ -104,3 +104,51 @@ INSTANTIATE_TEST_SUITE_P(ReleaseOnlyMatch, SetUpMatchTest, ::testing::ValuesIn(S
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Chess960 games against stockfish (told UCI_Chess960 by the referee), in UCI and in
+// protocol 2: the start positions put king and rooks where castling squares meet.
+struct Chess960Case {
+    const char* name;
+    const char* fen;
+    matchTest::Protocol protocol;
+    bool tamarindWhite;
+};
+
+const Chess960Case CHESS960_CASES[] = {
+    {"uciWhite", "rkrnnqbb/pppppppp/8/8/8/8/PPPPPPPP/RKRNNQBB w CAca - 0 1", matchTest::Protocol::UCI, true},
+    {"uciBlack", "bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w HFhf - 0 1", matchTest::Protocol::UCI, false},
+    {"protocol2White", "nrbbkrqn/pppppppp/8/8/8/8/PPPPPPPP/NRBBKRQN w FBfb - 0 1", matchTest::Protocol::XBOARD_V2, true},
+    {"protocol2Black", "qrnkbbrn/pppppppp/8/8/8/8/PPPPPPPP/QRNKBBRN w GBgb - 0 1", matchTest::Protocol::XBOARD_V2,
+     false},
+};
+
+void PrintTo(const Chess960Case& c, std::ostream* out) { *out << c.name; }
+
+class Chess960MatchTest : public ::testing::TestWithParam<Chess960Case> {};
+
+TEST_P(Chess960MatchTest, playsAWholeGameWithoutFault) {
+    matchTest::GameSettings settings;
+    const int ours = GetParam().tamarindWhite ? matchTest::WHITE : matchTest::BLACK;
+    settings.players[ours] = matchTest::tamarindEngine(GetParam().protocol);
+    settings.players[1 - ours] = matchTest::stockfishEngine(0);
+    settings.timeControl = {.baseMs = 10000, .incrementMs = 100};
+    settings.chess960 = true;
+    settings.startFen = GetParam().fen;
+    settings.plyLimit = 160;
+    if (!std::filesystem::exists(settings.players[1 - ours].binary)) {
+        GTEST_SKIP() << settings.players[1 - ours].binary << " is missing (scripts/setup installs it)";
+    }
+    const matchTest::GameRecord game = matchTest::playGame(settings);
+    std::printf("%s", matchTest::summary(game).c_str());
+
+    EXPECT_TRUE(game.violations.empty()) << game.transcript;
+    EXPECT_NE(game.ending, matchTest::Ending::TIME_FORFEIT) << game.transcript;
+    EXPECT_GT(game.plies, 0) << game.transcript;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReleaseOnlyMatch, Chess960MatchTest, ::testing::ValuesIn(CHESS960_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace

@@ -39,7 +39,13 @@ constexpr std::size_t MOVE_LIST_WIDTH = 96;
 
 const std::regex ANY_LINE("[\\s\\S]*");
 const std::regex MOVE_TEXT("[a-h][1-8][a-h][1-8][nbrqNBRQ]?");
-const std::regex XBOARD_MOVE("move ([a-h][1-8][a-h][1-8][nbrqNBRQ]?)\\s*");
+const std::regex XBOARD_MOVE("move ([a-h][1-8][a-h][1-8][nbrqNBRQ]?|O-O-O|O-O)\\s*");
+// A move as an xboard engine is told it: coordinates, Chess960 castling as O-O / O-O-O.
+std::string xboardText(const RefMove& m) {
+    if (m.castle) return m.to > m.from ? "O-O" : "O-O-O";
+    return coordinates(m);
+}
+
 const std::regex FEATURE_PAIR("([A-Za-z_0-9]+)=(\"[^\"]*\"|\\S+)");
 
 enum class Claim { NONE, WHITE_MATES, BLACK_MATES, STALEMATE, REPETITION, FIFTY_MOVES, LONE_MINOR, UNKNOWN };
@@ -293,6 +299,7 @@ bool Referee::startPlayer(Player& p, const std::string& workDir) {
         if (startsWith(line, "id name ")) p.record->engineId = line.substr(8);
         if (line == "uciok") break;
     }
+    if (settings_.chess960) send(p, "setoption name UCI_Chess960 value true");
     for (const std::string& command : p.config.setupCommands) send(p, command);
     return true;
 }
@@ -337,8 +344,16 @@ bool Referee::newGame(Player& p) {
         return synchronise(p, settings_.handshakeSeconds);
     }
     send(p, "new");
+    if (settings_.chess960) {
+        if (p.config.protocol == Protocol::XBOARD_V1) {
+            violation(p.record->name + " speaks xboard v1, which has no Chess960");
+            end(Ending::SETUP_FAILED, "*", "Chess960 needs protocol 2 or UCI", -1);
+            return false;
+        }
+        send(p, "variant fischerandom");
+    }
     const RefBoard& start = positions_[0];
-    const bool initial = settings_.startFen.empty();
+    const bool initial = settings_.startFen.empty() && !settings_.chess960;
     p.needsGo = !initial || p.colour == WHITE;
     if (!initial) {
         send(p, "force");
@@ -545,7 +560,7 @@ void Referee::applyMove(Player& mover, const RefMove& move) {
         record_.moves.push_back(coordinates(move));
     }
     positions_.push_back(afterMove(positions_.back(), move));
-    mover.lastMove = coordinates(move);
+    mover.lastMove = xboardText(move);
     mover.candidates.assign(1, positions_.size() - 1);
     players_[1 - mover.colour].candidates.push_back(positions_.size() - 1);
 }
@@ -620,11 +635,11 @@ void Referee::playMoves() {
             // only have to accept it, so they are told not to think.
             if (other.xboard) {
                 if (!other.config.judged) send(other, "force");
-                send(other, (other.usermove ? "usermove " : "") + coordinates(move));
+                send(other, (other.usermove ? "usermove " : "") + xboardText(move));
             }
             return;
         }
-        lastMove = coordinates(move);
+        lastMove = xboardText(move);
         toMove = 1 - toMove;
     }
 }
@@ -704,7 +719,8 @@ GameRecord Referee::play() {
         p.record->clockMs = p.clockMs;
     }
     RefBoard start = initialBoard();
-    if (!settings_.startFen.empty() && !readFen(settings_.startFen, start)) {
+    if (settings_.chess960) readFen(toFen(start), start, true);  // the standard start as a Chess960 position
+    if (!settings_.startFen.empty() && !readFen(settings_.startFen, start, settings_.chess960)) {
         violation("the start position is not a FEN position: " + settings_.startFen);
         end(Ending::SETUP_FAILED, "*", "bad start position");
     }

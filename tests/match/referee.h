@@ -81,6 +81,10 @@ struct GameSettings {
     EngineConfig players[2];  // [WHITE], [BLACK]
     TimeControl timeControl;
     std::string startFen;       // empty: the initial position
+    // Chess960: the start position's castling letters are Chess960 letters, UCI engines
+    // get UCI_Chess960, xboard v2 engines "variant fischerandom" after "new" (castling
+    // as O-O / O-O-O); xboard v1 cannot play it.
+    bool chess960 = false;
     int plyLimit = 300;         // plies played from the start position before a draw is adjudicated
     std::int64_t marginMs = 100;  // a clock may fall this far below zero (process scheduling on a busy machine)
     double handshakeSeconds = 10;  // for feature done=1, uciok, readyok and pong

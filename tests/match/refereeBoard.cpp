@@ -2,8 +2,10 @@
 // file/rank steps, legality by making the move on a copy and looking at the king.
 #include "refereeBoard.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <utility>
 
 namespace matchTest {
 
@@ -130,6 +132,31 @@ void castlingMoves(const RefBoard& b, std::vector<RefMove>& moves) {
     }
 }
 
+// Chess960 castling: the right, the king and rook still on their files, every square
+// either passes over empty but for the two of them, and no square from the king's to
+// its goal attacked. A check the rook was screening is caught by the legality test.
+void chess960CastlingMoves(const RefBoard& b, std::vector<RefMove>& moves) {
+    const int us = b.sideToMove;
+    const int home = us == WHITE ? 0 : 56;
+    const int king = home + b.kingFile[us];
+    if (b.squares[king] != pieceOf('k', us) || isAttackedBy(b, king, 1 - us)) return;
+    for (int wing = 0; wing < 2; ++wing) {
+        const int rook = home + b.rookFile[us][wing];
+        if (!b.castling[us][wing] || b.squares[rook] != pieceOf('r', us)) continue;
+        const int kingTo = home + (wing == 0 ? 6 : 2), rookTo = home + (wing == 0 ? 5 : 3);
+        bool free = true;
+        for (const auto& [a, c] : {std::pair{king, kingTo}, std::pair{rook, rookTo}}) {
+            for (int s = std::min(a, c); s <= std::max(a, c); ++s) {
+                if (s != king && s != rook && b.squares[s] != '.') free = false;
+            }
+        }
+        for (int s = std::min(king, kingTo); free && s <= std::max(king, kingTo); ++s) {
+            if (isAttackedBy(b, s, 1 - us)) free = false;
+        }
+        if (free) moves.push_back({king, rook, 0, true});
+    }
+}
+
 std::vector<RefMove> pseudoLegalMoves(const RefBoard& b) {
     std::vector<RefMove> moves;
     for (int s = 0; s < 64; ++s) {
@@ -147,7 +174,11 @@ std::vector<RefMove> pseudoLegalMoves(const RefBoard& b) {
             default: break;
         }
     }
-    castlingMoves(b, moves);
+    if (b.chess960) {
+        chess960CastlingMoves(b, moves);
+    } else {
+        castlingMoves(b, moves);
+    }
     return moves;
 }
 
@@ -155,9 +186,36 @@ std::vector<RefMove> pseudoLegalMoves(const RefBoard& b) {
 void dropCastlingRights(RefBoard& b, int s) {
     for (int colour : {WHITE, BLACK}) {
         const int home = colour == WHITE ? 0 : 56;
-        if (s == home + 4) b.castling[colour][0] = b.castling[colour][1] = false;
-        if (s == home + 7) b.castling[colour][0] = false;
-        if (s == home) b.castling[colour][1] = false;
+        if (s == home + b.kingFile[colour]) b.castling[colour][0] = b.castling[colour][1] = false;
+        if (s == home + b.rookFile[colour][0]) b.castling[colour][0] = false;
+        if (s == home + b.rookFile[colour][1]) b.castling[colour][1] = false;
+    }
+}
+
+// Chess960 castling letters against the placement read so far.
+void readChess960Castling(const std::string& castling, RefBoard& b) {
+    for (char c : castling) {
+        const int colour = std::isupper(static_cast<unsigned char>(c)) ? WHITE : BLACK;
+        const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const int home = colour == WHITE ? 0 : 56;
+        int king = -1;
+        for (int f = 0; f < 8; ++f) {
+            if (b.squares[home + f] == pieceOf('k', colour)) king = f;
+        }
+        if (king < 0) continue;
+        int rook = -1;
+        if (letter == 'k' || letter == 'q') {
+            for (int f = letter == 'k' ? 7 : 0; f != king && rook < 0; f += letter == 'k' ? -1 : 1) {
+                if (b.squares[home + f] == pieceOf('r', colour)) rook = f;
+            }
+        } else if (letter >= 'a' && letter <= 'h' && b.squares[home + letter - 'a'] == pieceOf('r', colour)) {
+            rook = letter - 'a';
+        }
+        if (rook < 0 || rook == king) continue;
+        const int wing = rook > king ? 0 : 1;
+        b.kingFile[colour] = king;
+        b.rookFile[colour][wing] = rook;
+        b.castling[colour][wing] = true;
     }
 }
 
@@ -169,7 +227,7 @@ RefBoard initialBoard() {
     return b;
 }
 
-bool readFen(const std::string& fen, RefBoard& out) {
+bool readFen(const std::string& fen, RefBoard& out, bool chess960) {
     std::istringstream in(fen);
     std::string placement, side, castling = "-", ep = "-";
     int halfmoves = 0, fullmoves = 1;
@@ -194,7 +252,9 @@ bool readFen(const std::string& fen, RefBoard& out) {
     }
     if (file != 8 || rank != 0 || (side != "w" && side != "b")) return false;
     b.sideToMove = side == "w" ? WHITE : BLACK;
-    for (char c : castling) {
+    b.chess960 = chess960;
+    if (chess960) readChess960Castling(castling, b);
+    for (char c : chess960 ? std::string() : castling) {
         if (c == 'K') b.castling[WHITE][0] = true;
         if (c == 'Q') b.castling[WHITE][1] = true;
         if (c == 'k') b.castling[BLACK][0] = true;
@@ -228,10 +288,19 @@ std::string toFen(const RefBoard& b) {
     }
     fen += b.sideToMove == WHITE ? " w " : " b ";
     std::string rights;
-    if (b.castling[WHITE][0]) rights += 'K';
-    if (b.castling[WHITE][1]) rights += 'Q';
-    if (b.castling[BLACK][0]) rights += 'k';
-    if (b.castling[BLACK][1]) rights += 'q';
+    if (b.chess960) {
+        // Shredder letters: the castling rooks' files.
+        for (int colour : {WHITE, BLACK}) {
+            for (int wing = 0; wing < 2; ++wing) {
+                if (b.castling[colour][wing]) rights += static_cast<char>((colour == WHITE ? 'A' : 'a') + b.rookFile[colour][wing]);
+            }
+        }
+    } else {
+        if (b.castling[WHITE][0]) rights += 'K';
+        if (b.castling[WHITE][1]) rights += 'Q';
+        if (b.castling[BLACK][0]) rights += 'k';
+        if (b.castling[BLACK][1]) rights += 'q';
+    }
     fen += rights.empty() ? "-" : rights;
     fen += ' ';
     fen += b.epSquare >= 0 ? squareName(b.epSquare) : std::string("-");
@@ -259,6 +328,19 @@ std::vector<RefMove> legalMoves(const RefBoard& b) {
 
 RefBoard afterMove(const RefBoard& b, const RefMove& m) {
     RefBoard next = b;
+    if (m.castle) {
+        const int home = b.sideToMove == WHITE ? 0 : 56;
+        const bool kingSide = m.to > m.from;
+        next.squares[m.from] = next.squares[m.to] = '.';
+        next.squares[home + (kingSide ? 6 : 2)] = pieceOf('k', b.sideToMove);
+        next.squares[home + (kingSide ? 5 : 3)] = pieceOf('r', b.sideToMove);
+        next.epSquare = -1;
+        next.castling[b.sideToMove][0] = next.castling[b.sideToMove][1] = false;
+        next.halfmoveClock = b.halfmoveClock + 1;
+        next.sideToMove = 1 - b.sideToMove;
+        next.ply = b.ply + 1;
+        return next;
+    }
     const char piece = b.squares[m.from];
     const bool capture = b.squares[m.to] != '.';
     next.squares[m.to] = m.promotion != 0 ? pieceOf(m.promotion, b.sideToMove) : piece;
@@ -271,7 +353,7 @@ RefBoard afterMove(const RefBoard& b, const RefMove& m) {
         }
     }
     // castling: the king moves two files, the rook jumps over it
-    if (kindOf(piece) == 'k' && (m.to - m.from == 2 || m.from - m.to == 2)) {
+    if (!b.chess960 && kindOf(piece) == 'k' && (m.to - m.from == 2 || m.from - m.to == 2)) {
         const int rookFrom = m.to > m.from ? m.from + 3 : m.from - 4;
         const int rookTo = (m.from + m.to) / 2;
         next.squares[rookTo] = next.squares[rookFrom];
@@ -305,7 +387,8 @@ bool findMove(const RefBoard& b, const std::string& text, RefMove& out) {
         if (c != ' ') wanted += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     for (const RefMove& m : legalMoves(b)) {
-        if (coordinates(m) == wanted) {
+        const bool castlingText = m.castle && wanted == (m.to > m.from ? "o-o" : "o-o-o");
+        if (coordinates(m) == wanted || castlingText) {
             out = m;
             return true;
         }
@@ -316,7 +399,9 @@ bool findMove(const RefBoard& b, const std::string& text, RefMove& out) {
 std::string san(const RefBoard& b, const RefMove& m) {
     const char kind = kindOf(b.squares[m.from]);
     std::string text;
-    if (kind == 'k' && (m.to - m.from == 2 || m.from - m.to == 2)) {
+    if (m.castle) {
+        text = m.to > m.from ? "O-O" : "O-O-O";
+    } else if (!b.chess960 && kind == 'k' && (m.to - m.from == 2 || m.from - m.to == 2)) {
         text = m.to > m.from ? "O-O" : "O-O-O";
     } else {
         const bool capture = b.squares[m.to] != '.' || (kind == 'p' && m.to == b.epSquare);

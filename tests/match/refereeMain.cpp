@@ -31,6 +31,7 @@ constexpr const char* USAGE =
     "  --st SECONDS                     a fixed time per move instead, e.g. 0.5\n"
     "  --margin-ms N                    a clock may fall this far below zero (default 100)\n"
     "  --fen FEN                        start position (default: the initial position)\n"
+    "  --chess960                       Chess960: the FEN's castling letters name rooks (HAha, KQkq)\n"
     "  --plies N                        draw adjudicated after N plies (default 300)\n"
     "  --games N                        games to play, colours alternating (default 1)\n"
     "  --verbose                        print each game's transcript\n";
@@ -129,6 +130,8 @@ int main(int argc, char** argv) {
             settings.plyLimit = std::atoi(argv[++i]);
         } else if (flag == "--games" && hasValue) {
             games = std::atoi(argv[++i]);
+        } else if (flag == "--chess960") {
+            settings.chess960 = true;
         } else if (flag == "--verbose") {
             verbose = true;
         } else {

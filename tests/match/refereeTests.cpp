@@ -43,6 +43,45 @@ TEST_P(RefereePerftTest, countsLeafNodes) {
 INSTANTIATE_TEST_SUITE_P(RefereeBoard, RefereePerftTest, ::testing::ValuesIn(REF_PERFT_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Chess960: castling from any king and rook files, counted by an independent generator.
+constexpr RefPerftCase CHESS960_PERFT_CASES[] = {
+    {"kingOnGoal", "1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1", 3, 10954},
+    {"kingAndRookCross", "rkr5/8/8/8/8/8/8/RKR5 w CAca - 0 1", 3, 6855},
+    {"rookScreensCheck", "1r2k2r/8/8/8/8/8/8/rR1K3R w HBhb - 0 1", 3, 10134},
+    {"throughCheck", "1r2k1r1/8/8/1b6/8/8/8/1R2K1R1 w GBgb - 0 1", 3, 10991},
+    {"fromPlay", "r3bkrn/pn1ppp1p/2q3p1/1p2P3/Pp2P3/8/2PQ1PPP/RB1NBKRN w KQkq - 1 8", 3, 37412},
+};
+
+class RefereeChess960PerftTest : public ::testing::TestWithParam<RefPerftCase> {};
+
+TEST_P(RefereeChess960PerftTest, countsLeafNodes) {
+    RefBoard b;
+    ASSERT_TRUE(matchTest::readFen(GetParam().fen, b, true));
+    EXPECT_EQ(matchTest::perft(b, GetParam().depth), GetParam().nodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(RefereeBoard, RefereeChess960PerftTest, ::testing::ValuesIn(CHESS960_PERFT_CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Chess960 castling is the king onto its rook, or O-O / O-O-O; the FEN names the rooks.
+TEST(RefereeChess960, castlingTextsAndFen) {
+    RefBoard b;
+    ASSERT_TRUE(matchTest::readFen("1r4kr/8/8/8/8/8/8/1R4KR w KQkq - 0 1", b, true));
+    EXPECT_EQ(matchTest::toFen(b), "1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1");
+    matchTest::RefMove shortCastle, longCastle, other;
+    ASSERT_TRUE(matchTest::findMove(b, "g1h1", shortCastle));
+    ASSERT_TRUE(matchTest::findMove(b, "O-O-O", longCastle));
+    EXPECT_TRUE(matchTest::findMove(b, "O-O", other));
+    EXPECT_FALSE(matchTest::findMove(b, "g1g1", other));
+    EXPECT_EQ(matchTest::san(b, longCastle), "O-O-O");
+    EXPECT_EQ(matchTest::toFen(matchTest::afterMove(b, shortCastle)), "1r4kr/8/8/8/8/8/8/1R3RK1 b hb - 1 1");
+    EXPECT_EQ(matchTest::toFen(matchTest::afterMove(b, longCastle)), "1r4kr/8/8/8/8/8/8/2KR3R b hb - 1 1");
+    // Without Chess960 the same text is standard chess: no castling at all here.
+    ASSERT_TRUE(matchTest::readFen("1r4kr/8/8/8/8/8/8/1R4KR w KQkq - 0 1", b));
+    EXPECT_FALSE(matchTest::findMove(b, "O-O", other));
+    EXPECT_FALSE(matchTest::findMove(b, "g1h1", other));
+}
+
 // Start positions come as FEN with castling rights per wing and an en passant square.
 struct FenMoveCase {
     const char* name;

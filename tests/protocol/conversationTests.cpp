@@ -402,7 +402,7 @@ const ConversationCase CASES[] = {
 > xboard
 > protover 2
 ~ feature done=0
-~ feature myname="Tamarind [0-9.]+" variants="normal"
+~ feature myname="Tamarind [0-9.]+" variants="normal,fischerandom"
 ~ feature (?=.*\bping=1)(?=.*\bsetboard=1)(?=.*\busermove=1)(?=.*\btime=1)(?=.*\bsigint=0)(?=.*\bsigterm=0)(?=.*\breuse=1)(?=.*\banalyze=1)(?=.*\bsan=0).*
 ~ feature (?=.*\bcolors=0)(?=.*\bname=1)(?=.*\bics=1)(?=.*\bmemory=1)(?=.*\bplayother=1)(?=.*\bsmp=0)(?=.*\bexclude=1).*
 ~ feature option="MultiPV -spin 1 1 64"
@@ -421,6 +421,33 @@ const ConversationCase CASES[] = {
 > draw
 > ping 1
 ~ pong 1
+)"},
+    // Chess960 in protocol 2: "variant fischerandom" waits for the position, the
+    // interface's castling comes as O-O or as the king onto its rook; "new" is standard
+    // chess again, where O-O is no move.
+    {"chess960Protocol2", R"(
+> xboard
+> protover 2
+> new
+> variant fischerandom
+> setboard rkr5/ppp5/8/8/8/8/PPP5/RKR5 w CAca - 0 1
+> usermove O-O
+> usermove b8c8
+~ Illegal move: .*
+> usermove c7c6
+> d
+< FEN: rkr5/pp6/2p5/8/8/8/PPP5/R4RK1 w kq .*
+> setboard 1r4kr/p6p/8/8/8/8/P6P/1R4KR b HBhb - 0 1
+> usermove g8h8
+> d
+< FEN: 1r3rk1/p6p/8/8/8/8/P6P/1R4KR w KQ .*
+> variant crazyhouse
+< Error \(unsupported variant\): crazyhouse
+> new
+> usermove O-O
+< Illegal move: .*
+> ping 1
+< pong 1
 )"},
     // Two lines per depth; "exclude" and "include" narrow the analysis and widen it again,
     // and each restarts it (the pong after one proves the search that follows is new).

@@ -53,6 +53,7 @@ const UciCase CASES[] = {
 < option name OwnBook type check default true
 < option name Aggressiveness type spin default 128 min -100 max 128
 < option name MultiPV type spin default 1 min 1 max 64
+< option name UCI_Chess960 type check default false
 < option name UCI_AnalyseMode type check default false
 < option name Move Overhead type spin default 40 min 0 max 5000
 < option name Threads type spin default 1 min 1 max 1
@@ -78,6 +79,32 @@ const UciCase CASES[] = {
 > position fen 8/4P3/8/8/8/8/k7/4K3 w - - 0 1 moves e7e8n
 > go perft 2
 < Nodes searched: 45
+)"},
+    // UCI_Chess960: castling letters name their rooks (Shredder and X-FEN), castling is
+    // the king taking its own rook, in and out, and the search never asks the book.
+    // Switched off, the same texts are standard chess again.
+    {"chess960", R"(
+> setoption name UCI_Chess960 value true
+> position fen 1r4kr/p6p/8/8/8/8/P6P/1R4KR w HBhb - 0 1 moves g1h1 b8d8
+> go perft 1
+< Nodes searched: 28
+> position fen rkr5/ppp5/8/8/8/8/PPP5/RKR5 w KQkq - 0 1 moves b1c1
+> go perft 1
+< Nodes searched: 11
+> position fen rkr5/ppp5/8/8/8/8/PPP5/RKR5 w Ca - 0 1
+> go perft 1
+< b1c1: 1
+< Nodes searched: 12
+> position fen rkr5/ppp5/8/8/8/8/PPP5/RKR5 w Ca - 0 1 moves b1a1
+~ info string illegal move: b1a1
+> position fen 5k2/8/8/8/8/8/8/4K2R w K - 0 1
+> go perft 1
+< e1h1: 1
+> setoption name UCI_Chess960 value false
+> position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1h1
+~ info string illegal move: e1h1
+> go perft 1
+< e1g1: 1
 )"},
     // A refused FEN keeps the previous position; an illegal move ends the list there.
     {"badPositions", R"(

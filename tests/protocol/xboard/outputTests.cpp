@@ -48,6 +48,19 @@ TEST_P(TextTest, writesBothForms) {
 INSTANTIATE_TEST_SUITE_P(Moves, TextTest, ::testing::ValuesIn(TEXT_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// In Chess960 the engine's castling goes out as O-O and O-O-O, whatever the squares.
+TEST(Replies, chess960CastlingAsLetters) {
+    board::chess960 = true;
+    char text[MOVE_TEXT_SIZE];
+    moveToCoordinates(makeMoveWord(62, 62, board::KING, 0, 0, board::MOVE_CASTLE_SHORT), text);
+    EXPECT_STREQ(text, "O-O");
+    moveToCoordinates(makeMoveWord(1, 2, board::KING, 0, 0, board::MOVE_CASTLE_LONG), text);
+    EXPECT_STREQ(text, "O-O-O");
+    moveToCoordinates(makeMoveWord(61, 62, board::KING, 0, 0, 0), text);
+    EXPECT_STREQ(text, "f1g1");
+    board::chess960 = false;
+}
+
 TEST(Replies, moveIllegalMoveAndUnknownCommand) {
     testing::internal::CaptureStdout();
     printMove(makeMoveWord(52, 36, board::PAWN, 0, 0, 1));
