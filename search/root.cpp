@@ -192,18 +192,31 @@ void setPvRecord(int score, int depth) {
     currentPv.depth = depth;
 }
 
+// Whether the move just made left its own king in check. The table's moves are only
+// pseudo-legal (another position may share the slot), and so are the moves a cut
+// node took from it into the line.
+namespace {
+bool leftKingInCheck() { return movegen::isAttacked(board::sideToMove, board::opponent->kingSquare) != 0; }
+}  // namespace
+
 void extendPvFromHash(PvRecord& record) {
     int i = 0;
+    bool cut = false;
     while (i < LONGEST_LINE && fitsLine(record.moves[i])) {
         makeAndDescend(record.moves[i]);
+        // A move that leaves its own king in check ends the line before it.
+        if (leftKingInCheck()) {
+            unmakeAndReturn(record.moves[i]);
+            cut = true;
+            break;
+        }
         ++i;
     }
-    for (HashProbeResult probe = hashProbe(); i < LONGEST_LINE && i < record.depth && probe.depth >= 0 &&
+    for (HashProbeResult probe = hashProbe(); !cut && i < LONGEST_LINE && i < record.depth && probe.depth >= 0 &&
                                               fitsLine(probe.move);
          probe = hashProbe()) {
         makeAndDescend(probe.move);
-        // A move that leaves its own king in check ends the line before it.
-        if (movegen::isAttacked(board::sideToMove, board::opponent->kingSquare) != 0) {
+        if (leftKingInCheck()) {
             unmakeAndReturn(probe.move);
             break;
         }

@@ -360,6 +360,29 @@ TEST_F(RootTest, extendPvFromHashStopsBeforeAMoveIntoCheck) {
     EXPECT_EQ(search::info.ply, 1);
 }
 
+// The search's own line may hold a move a cut node took from the table, which is only
+// pseudo-legal there: the line ends before it, and nothing from the table follows.
+TEST_F(RootTest, extendPvFromHashEndsTheSearchLineBeforeAMoveIntoCheck) {
+    setUpFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+    search::info.ply = 1;
+    const board::Move rookUp = board::makeMoveWord(sq("a1"), sq("a7"), board::ROOK, 0, 0, 0);
+    const board::Move intoCheck = board::makeMoveWord(sq("e8"), sq("e7"), board::KING, 0, 0, 0);
+    const board::Move kingBack = board::makeMoveWord(sq("e1"), sq("e2"), board::KING, 0, 0, 0);
+    search::PvRecord record;
+    record.depth = 5;
+    record.moves[0] = rookUp;
+    record.moves[1] = intoCheck;
+    record.moves[2] = kingBack;
+    record.moves[3] = board::NO_MOVE;
+    const std::uint64_t keyBefore = board::hashKey;
+    search::extendPvFromHash(record);
+    EXPECT_EQ(record.moves[0], rookUp);
+    EXPECT_EQ(record.moves[1], board::NO_MOVE);
+    EXPECT_EQ(board::hashKey, keyBefore);
+    EXPECT_EQ(board::ply, 1);
+    EXPECT_EQ(search::info.ply, 1);
+}
+
 // True when every move of the line is legal where it is played.
 bool lineIsLegal(const board::Move* line) {
     int played = 0;
