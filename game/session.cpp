@@ -8,6 +8,7 @@
 #include "board/makeMove.h"
 #include "eval/evaluate.h"
 #include "eval/prepare.h"
+#include "game/playLevel.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/searchState.h"
@@ -30,6 +31,8 @@ void storeSessionDefaults() {
     search::limits.maxDepth = search::MAX_SEARCH_DEPTH;
     search::limits.moveTimeMs = -1;
     search::limits.suddenDeath = 0;
+    search::limits.nodeRate = 0;
+    playLevel = {};
     search::clockOf(board::whiteSide).controlMoves = 61;
     search::clockOf(board::blackSide).controlMoves = 60;
     for (board::SideState* side : {&board::whiteSide, &board::blackSide}) {

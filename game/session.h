@@ -34,7 +34,7 @@ extern SearchRun searchRun;
 // The defaults a session starts from, for every setting a command can change below
 // the protocols: the think settings, the session settings, the depth and time
 // limits, both clocks' time control (5 minutes for 61 moves for White and 60 for
-// Black, no increment) and the evaluation's aggressiveness.
+// Black, no increment), the node rate, the play level and the evaluation's aggressiveness.
 void storeSessionDefaults();
 
 // The think cycle with the given search kind (search::limits.ponderSearch), with

@@ -100,6 +100,8 @@ std::int64_t monotonicMilliseconds() {
     return ticks / perSecond * 1000 + ticks % perSecond * 1000 / perSecond;
 }
 
+void sleepMilliseconds(int ms) { Sleep(static_cast<DWORD>(ms < 1 ? 1 : ms)); }
+
 // Reserved and committed at once: committed pages read as zero and take memory
 // only when written.
 void* reserveZeroedMemory(std::uint64_t bytes) {

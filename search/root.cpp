@@ -294,7 +294,7 @@ void iterativeDeepening() {
     int beta = INFINITY_SCORE;
     info.failLowCount = 1;
     while (!stopIterating(depth)) {
-        info.pollCountdown = info.pollInterval > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(info.pollInterval);
+        restartPollCountdown();
         info.nullMoveDepthLimit = updateNullMoveDepthLimit(depth);
         info.selDepth = ROOT;
         int score = searchRoot(alpha, beta, depth);
@@ -393,7 +393,7 @@ void severalLinesDeepening() {
     info.failLowCount = 0;
     int depth = 1;
     while (!stopIterating(depth)) {
-        info.pollCountdown = info.pollInterval > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(info.pollInterval);
+        restartPollCountdown();
         info.nullMoveDepthLimit = updateNullMoveDepthLimit(depth);
         info.selDepth = ROOT;
         int found = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "board/position.h"
 #include "movegen/moveList.h"
@@ -77,7 +78,14 @@ std::int64_t currentMs() {
     return platform::monotonicMilliseconds();
 }
 
-std::int64_t elapsedMs() { return std::max<std::int64_t>(0, currentMs() - timing.startMs); }
+std::int64_t elapsedMs() {
+    if (limits.nodeRate != 0) {
+        // Saturates instead of wrapping: 2^63 ms are far beyond any clock.
+        const std::uint64_t ms = info.nodeCount / limits.nodeRate * 1000 + info.nodeCount % limits.nodeRate * 1000 / limits.nodeRate;
+        return ms > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(ms);
+    }
+    return std::max<std::int64_t>(0, currentMs() - timing.startMs);
+}
 
 void allocateTime() {
     board::SideState* side = board::sideToMove;
@@ -117,15 +125,24 @@ void allocateTime() {
 // under a millisecond. From iteration 2 on the hard limit applies, so that a tiny
 // clock is never overrun; input aborts only from iteration 3 on, as it always has.
 void pollInput() {
-    if (info.rootDepth <= 1 || !limits.pollingEnabled) return;
+    if (info.rootDepth <= 1) return;
+    if (limits.nodeLimit != 0 && info.nodeCount >= limits.nodeLimit) info.abortSearch = 1;
+    if (!limits.pollingEnabled || info.abortSearch != 0) return;
     const bool outOfTime = limits.ponderSearch == 0 && elapsedMs() >= timing.hardLimitMs;
     const bool waiting = info.rootDepth > 2 && hooks.inputIsWaiting();
     info.abortSearch = waiting || outOfTime ? 1 : 0;
     hooks.searchPolled();
 }
 
+void restartPollCountdown() {
+    std::uint64_t countdown = std::min<std::uint64_t>(info.pollInterval, INT_MAX);
+    // Within a few per cent of the limit, however fast the search polls otherwise.
+    if (limits.nodeLimit != 0) countdown = std::min<std::uint64_t>(countdown, limits.nodeLimit / 32 + 1);
+    info.pollCountdown = static_cast<int>(countdown);
+}
+
 void pollCountdownExpired() {
-    info.pollCountdown = info.pollInterval > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(info.pollInterval);
+    restartPollCountdown();
     pollInput();
 }
 
@@ -134,6 +151,7 @@ bool stopIterating(int nextDepth) {
     // Without polling (bench, tests) the clock never decides, so every run repeats.
     const std::int64_t elapsed = limits.pollingEnabled ? elapsedMs() : 0;
     if (info.abortSearch || nextDepth > limits.maxDepth) return true;
+    if (limits.nodeLimit != 0 && info.nodeCount >= limits.nodeLimit) return true;
     if (limits.pollingEnabled && limits.moveTimeMs >= 0 && elapsed >= limits.moveTimeMs) return true;
     if (currentPv.score > MATE_BOUND || currentPv.score < -MATE_BOUND) return true;
     // A single legal move needs no search; a single move the user chose to analyse does.

@@ -26,6 +26,13 @@ struct SearchLimits {
     bool pollingEnabled = true;
     // How many best lines the root looks for, each with its own line (1..MAX_PV_LINES).
     int multiPv = 1;
+    // No iteration starts, and the poll ends the search, once this many nodes are
+    // searched; 0 never limits.
+    std::uint64_t nodeLimit = 0;
+    // Nodes a second that stand for the clock: every time of the search (its budget,
+    // its limits, the thinking lines, the clock charge) is its node count at this
+    // rate instead of the monotonic clock. 0: the monotonic clock.
+    std::uint64_t nodeRate = 0;
 };
 
 constexpr int MAX_PV_LINES = 64;
@@ -68,7 +75,8 @@ extern int moveWeight[500];
 void buildMoveWeight();
 // Milliseconds of timing.now, or of a monotonic clock when none is set.
 std::int64_t currentMs();
-// Milliseconds since timing.startMs, never negative.
+// Milliseconds since timing.startMs, never negative; at a node rate, the time the
+// nodes of the think cycle stand for.
 std::int64_t elapsedMs();
 // Sets timing.budgetMs and timing.hardLimitMs for sideToMove (sudden death also its
 // movesToGo). The hard limit keeps MOVE_OVERHEAD_MS of the clock and never exceeds
@@ -77,6 +85,9 @@ void allocateTime();
 // Sets info.abortSearch when the hard limit is reached (from iteration 2 on) or
 // input waits (from iteration 3 on).
 void pollInput();
+// Starts the nodes' countdown to the next poll again, from info.pollInterval; a node
+// limit shortens it so that the search ends close to the limit.
+void restartPollCountdown();
 // The node counters of alphaBeta and quiesce ran out: restart the countdown and poll.
 void pollCountdownExpired();
 bool stopIterating(int nextDepth);

@@ -14,6 +14,7 @@
 #include "eval/evaluate.h"
 #include "game/bench.h"
 #include "game/newGame.h"
+#include "game/playLevel.h"
 #include "game/session.h"
 #include "game/standardFen.h"
 #include "game/think.h"
@@ -245,6 +246,11 @@ void printHandshake() {
     std::printf("option name Aggressiveness type spin default %d min %d max %d\n", eval::DEFAULT_AGGRESSIVENESS,
                 AGGRESSIVENESS_MIN, AGGRESSIVENESS_MAX);
     std::printf("option name MultiPV type spin default %d min 1 max %d\n", MULTI_PV_DEFAULT, search::MAX_PV_LINES);
+    std::fputs("option name UCI_LimitStrength type check default false\n", stdout);
+    std::printf("option name UCI_Elo type spin default %d min %d max %d\n", game::LEVEL_ELO_MAX, game::LEVEL_ELO_MIN,
+                game::LEVEL_ELO_MAX);
+    std::printf("option name Skill Level type spin default %d min 0 max %d\n", game::SKILL_LEVEL_MAX,
+                game::SKILL_LEVEL_MAX);
     std::fputs("uciok\n", stdout);
 }
 
@@ -308,9 +314,16 @@ void setOption(const char* line) {
     } else if (equalsIgnoringCase(name, "Aggressiveness") && hasNumber) {
         eval::aggressiveness = number < AGGRESSIVENESS_MIN ? AGGRESSIVENESS_MIN
                                                            : (number > AGGRESSIVENESS_MAX ? AGGRESSIVENESS_MAX : number);
+    } else if (equalsIgnoringCase(name, "UCI_LimitStrength") && (isTrue || isFalse)) {
+        game::playLevel.limitStrength = isTrue;
+    } else if (equalsIgnoringCase(name, "UCI_Elo") && hasNumber) {
+        game::playLevel.elo = std::clamp<std::int32_t>(number, game::LEVEL_ELO_MIN, game::LEVEL_ELO_MAX);
+    } else if (equalsIgnoringCase(name, "Skill Level") && hasNumber) {
+        game::playLevel.skill = std::clamp<std::int32_t>(number, 0, game::SKILL_LEVEL_MAX);
     } else if (equalsIgnoringCase(name, "Hash") || equalsIgnoringCase(name, "Ponder") ||
                equalsIgnoringCase(name, "OwnBook") || equalsIgnoringCase(name, "Aggressiveness") ||
-               equalsIgnoringCase(name, "MultiPV")) {
+               equalsIgnoringCase(name, "MultiPV") || equalsIgnoringCase(name, "UCI_LimitStrength") ||
+               equalsIgnoringCase(name, "UCI_Elo") || equalsIgnoringCase(name, "Skill Level")) {
         std::snprintf(message, sizeof message, "bad value for option %s", name);
         infoString(message);
     } else {

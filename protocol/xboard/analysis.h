@@ -8,7 +8,8 @@ namespace protocol {
 
 constexpr const char* MULTI_PV_FEATURE = "option=\"MultiPV -spin 1 1 64\"";
 
-// "option NAME=VALUE": MultiPV (1..64, clamped); any other name is an error reply.
+// "option NAME=VALUE": MultiPV (1..64, clamped) and the play level's options (see
+// strength.h); any other name, or a bad value, is an error reply.
 void setEngineOption();
 // "exclude MOVE" / "exclude all" and "include MOVE" / "include all".
 void excludeRootMoves();

@@ -85,6 +85,8 @@ enum CommandCode : int {
     CMD_OPTION = 66,
     CMD_EXCLUDE = 67,
     CMD_INCLUDE = 68,
+    CMD_ELO = 69,
+    CMD_NPS = 70,
 };
 
 constexpr std::int32_t MISSING_INTEGER = INT32_MIN;
