@@ -138,6 +138,8 @@ void restartPollCountdown() {
     std::uint64_t countdown = std::min<std::uint64_t>(info.pollInterval, INT_MAX);
     // Within a few per cent of the limit, however fast the search polls otherwise.
     if (limits.nodeLimit != 0) countdown = std::min<std::uint64_t>(countdown, limits.nodeLimit / 32 + 1);
+    // At a node rate the poll period is one of the rate's time, not of the real clock.
+    if (limits.nodeRate != 0) countdown = std::min<std::uint64_t>(countdown, limits.nodeRate / 200 + 1);
     info.pollCountdown = static_cast<int>(countdown);
 }
 
