@@ -32,8 +32,8 @@ struct PlanRow {
     int worstLossCentipawns;
 };
 constexpr PlanRow PLAN_ROWS[] = {
-    {800, 300, 90, 450},     {1000, 800, 70, 350},    {1200, 2000, 50, 250}, {1400, 6000, 35, 180},
-    {1600, 20000, 22, 120},  {1800, 70000, 12, 70},   {2000, 250000, 0, 0},
+    {800, 150, 110, 550},    {1000, 500, 80, 400},    {1200, 3000, 55, 280}, {1400, 12000, 35, 180},
+    {1600, 45000, 20, 110},  {1800, 180000, 10, 60},  {2000, 400000, 0, 0},
 };
 constexpr int PLAN_ROW_COUNT = static_cast<int>(sizeof PLAN_ROWS / sizeof PLAN_ROWS[0]);
 constexpr int LEVEL_LINES = 4;
