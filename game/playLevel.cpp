@@ -32,7 +32,7 @@ struct PlanRow {
     int worstLossCentipawns;
 };
 constexpr PlanRow PLAN_ROWS[] = {
-    {800, 150, 110, 550},    {1000, 500, 80, 400},    {1200, 3000, 55, 280}, {1400, 12000, 35, 180},
+    {800, 700, 75, 380},     {1000, 2000, 60, 300},   {1200, 5000, 47, 240}, {1400, 12000, 35, 180},
     {1600, 45000, 20, 110},  {1800, 180000, 10, 60},  {2000, 400000, 0, 0},
 };
 constexpr int PLAN_ROW_COUNT = static_cast<int>(sizeof PLAN_ROWS / sizeof PLAN_ROWS[0]);
