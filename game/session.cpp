@@ -8,6 +8,7 @@
 #include "board/makeMove.h"
 #include "eval/evaluate.h"
 #include "eval/prepare.h"
+#include "game/playLevel.h"
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/searchState.h"
@@ -29,6 +30,7 @@ void storeSessionDefaults() {
     sessionSettings = {};
     // The whole record, so that no limit (MultiPV included) outlives a reset.
     search::limits = {};
+    playLevel = {};
     search::clockOf(board::whiteSide).controlMoves = 61;
     search::clockOf(board::blackSide).controlMoves = 60;
     for (board::SideState* side : {&board::whiteSide, &board::blackSide}) {

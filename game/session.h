@@ -33,8 +33,9 @@ extern SearchRun searchRun;
 
 // The defaults a session starts from, for every setting a command can change below
 // the protocols: the think settings, the session settings, every search limit
-// (depth, time, MultiPV), both clocks' time control (5 minutes for 61 moves for
-// White and 60 for Black, no increment) and the evaluation's aggressiveness.
+// (depth, time, MultiPV, the node rate), both clocks' time control (5 minutes for 61
+// moves for White and 60 for Black, no increment), the play level and the evaluation's
+// aggressiveness.
 void storeSessionDefaults();
 
 // The think cycle with the given search kind (search::limits.ponderSearch), with

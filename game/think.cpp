@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "eval/prepare.h"
 #include "game/book.h"
+#include "game/playLevel.h"
 #include "movegen/attacks.h"
 #include "movegen/legalMoves.h"
 #include "movegen/moveList.h"
@@ -197,7 +198,13 @@ ThinkResult think() {
         return result;
     }
 
+    const LevelSearch level = beginLevelSearch();
     searchRoot();
+    endLevelSearch(level);
+    if (level.active) {
+        playLevelChoice();
+        paceLevelMove();
+    }
     result.elapsedMs = search::elapsedMs();
     finishCycle(result.elapsedMs);
     result.end = ThinkEnd::SEARCHED;
@@ -290,6 +297,8 @@ board::Move quietSearchMove(std::int64_t limitMs) {
     search::limits.suddenDeath = 0;
     search::limits.ponderSearch = 0;
     search::limits.pollingEnabled = true;
+    search::limits.nodeLimit = 0;
+    search::limits.nodeRate = 0;
     startCycle();
     search::clearPonderLine();
     search::timing.budgetMs = limitMs;

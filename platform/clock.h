@@ -9,4 +9,7 @@ namespace platform {
 // back, whatever happens to the wall clock. Only differences mean anything.
 std::int64_t monotonicMilliseconds();
 
+// Waits about ms milliseconds (at least 1); a signal may end the wait earlier.
+void sleepMilliseconds(int ms);
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,14 @@ bool inputTerminal = false;
 std::int64_t monotonicMilliseconds() {
     auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count();
+}
+
+void sleepMilliseconds(int ms) {
+    const int wait = ms < 1 ? 1 : ms;
+    timespec span{};
+    span.tv_sec = wait / 1000;
+    span.tv_nsec = static_cast<long>(wait % 1000) * 1000000L;
+    nanosleep(&span, nullptr);
 }
 
 // One private anonymous mapping: its pages read as zero and take no memory until

@@ -151,6 +151,8 @@ void* reserveLargePages(std::uint64_t bytes) {
 
 }  // namespace
 
+void sleepMilliseconds(int ms) { Sleep(static_cast<DWORD>(ms < 1 ? 1 : ms)); }
+
 // Reserved and committed at once: committed pages read as zero and take memory
 // only when written. Large pages, where the user may have them, spare the table's
 // random reads most misses of the translation cache; they are taken at once.

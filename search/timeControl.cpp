@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "board/position.h"
 #include "movegen/moveList.h"
@@ -92,7 +93,14 @@ std::int64_t currentMs() {
     return platform::monotonicMilliseconds();
 }
 
-std::int64_t elapsedMs() { return std::max<std::int64_t>(0, currentMs() - timing.startMs); }
+std::int64_t elapsedMs() {
+    if (limits.nodeRate != 0) {
+        // Saturates instead of wrapping: 2^63 ms are far beyond any clock.
+        const std::uint64_t ms = info.nodeCount / limits.nodeRate * 1000 + info.nodeCount % limits.nodeRate * 1000 / limits.nodeRate;
+        return ms > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(ms);
+    }
+    return std::max<std::int64_t>(0, currentMs() - timing.startMs);
+}
 
 void allocateTime() {
     board::SideState* side = board::sideToMove;
@@ -139,12 +147,16 @@ void allocateTime() {
 // apply as soon as the first line is complete. A node limit ends a search whenever
 // it has a move to play.
 void pollInput() {
-    if (!limits.pollingEnabled) return;
     const bool severalLines = limits.multiPv > 1;
-    const bool clockApplies = severalLines ? info.lineInHand : info.rootDepth > 1;
-    const bool inputApplies = severalLines ? info.lineInHand : info.rootDepth > 2;
     const bool moveInHand = severalLines ? info.lineInHand : currentPv.moves[0] != board::NO_MOVE;
     const bool nodesSpent = limits.nodeLimit != 0 && moveInHand && info.nodeCount >= limits.nodeLimit;
+    // Without polling (bench, tests) only the node limit ends a search.
+    if (!limits.pollingEnabled) {
+        if (nodesSpent) info.abortSearch = 1;
+        return;
+    }
+    const bool clockApplies = severalLines ? info.lineInHand : info.rootDepth > 1;
+    const bool inputApplies = severalLines ? info.lineInHand : info.rootDepth > 2;
     if (!clockApplies && !nodesSpent) return;
     const bool outOfTime = clockApplies && limits.ponderSearch == 0 && elapsedMs() >= timing.hardLimitMs;
     const bool waiting = inputApplies && hooks.inputIsWaiting();
@@ -154,7 +166,9 @@ void pollInput() {
 
 void restartPollCountdown() {
     std::uint64_t interval = info.pollInterval;
-    if (limits.nodeLimit != 0) interval = std::min(interval, std::max<std::uint64_t>(limits.nodeLimit / 8, 1));
+    if (limits.nodeLimit != 0) interval = std::min<std::uint64_t>(interval, limits.nodeLimit / 32 + 1);
+    // At a node rate the poll period is one of the rate's time, not of the real clock.
+    if (limits.nodeRate != 0) interval = std::min<std::uint64_t>(interval, limits.nodeRate / 200 + 1);
     info.pollCountdown = interval > static_cast<std::uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(interval);
 }
 

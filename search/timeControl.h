@@ -29,11 +29,16 @@ struct SearchLimits {
     bool pollingEnabled = true;
     // How many best lines the root looks for, each with its own line (1..MAX_PV_LINES).
     int multiPv = 1;
-    // The search ends at the first poll past this many nodes once it has a move; 0: no limit.
+    // No iteration starts, and the poll ends the search once it has a move, past this
+    // many nodes; 0 never limits.
     std::uint64_t nodeLimit = 0;
     // Kept back from every clock for the move's way to the interface and the
     // interface's own reaction; never spent on thinking.
     std::int64_t moveOverheadMs = DEFAULT_MOVE_OVERHEAD_MS;
+    // Nodes a second that stand for the clock: every time of the search (its budget,
+    // its limits, the thinking lines, the clock charge) is its node count at this
+    // rate instead of the monotonic clock. 0: the monotonic clock.
+    std::uint64_t nodeRate = 0;
 };
 
 constexpr int MAX_PV_LINES = 64;
@@ -72,7 +77,8 @@ extern int moveWeight[500];
 void buildMoveWeight();
 // Milliseconds of timing.now, or of a monotonic clock when none is set.
 std::int64_t currentMs();
-// Milliseconds since timing.startMs, never negative.
+// Milliseconds since timing.startMs, never negative; at a node rate, the time the
+// nodes of the think cycle stand for.
 std::int64_t elapsedMs();
 // A clock of fewer increments than this is short: a move spends less than its
 // increment there.
@@ -88,8 +94,9 @@ void allocateTime();
 // soon as its first line of iteration 1 is complete. The node limit ends any search
 // that has a move.
 void pollInput();
-// Starts the countdown to the next poll: info.pollInterval nodes, and with a node
-// limit at most an eighth of it, so that the limit holds within about that much.
+// Starts the nodes' countdown to the next poll again, from info.pollInterval; a node
+// limit shortens it so that the search ends within a few per cent of the limit, and a
+// node rate so that the rate's time is read often enough.
 void restartPollCountdown();
 // The node counters of alphaBeta and quiesce ran out: restart the countdown and poll.
 void pollCountdownExpired();

@@ -14,6 +14,7 @@
 #include "eval/evaluate.h"
 #include "game/bench.h"
 #include "game/newGame.h"
+#include "game/playLevel.h"
 #include "game/session.h"
 #include "game/standardFen.h"
 #include "game/think.h"
@@ -261,6 +262,11 @@ void printHandshake() {
     std::printf("option name Move Overhead type spin default %lld min 0 max %lld\n",
                 static_cast<long long>(search::DEFAULT_MOVE_OVERHEAD_MS),
                 static_cast<long long>(search::MAX_MOVE_OVERHEAD_MS));
+    std::fputs("option name UCI_LimitStrength type check default false\n", stdout);
+    std::printf("option name UCI_Elo type spin default %d min %d max %d\n", game::LEVEL_ELO_MAX, game::LEVEL_ELO_MIN,
+                game::LEVEL_ELO_MAX);
+    std::printf("option name Skill Level type spin default %d min 0 max %d\n", game::SKILL_LEVEL_MAX,
+                game::SKILL_LEVEL_MAX);
     // One search thread; match runners and testing farms set the option on every engine.
     std::fputs("option name Threads type spin default 1 min 1 max 1\n", stdout);
     std::fputs("uciok\n", stdout);
@@ -348,13 +354,21 @@ void setOption(const char* line) {
             spinValueInRange("Move Overhead", value, number, 0, static_cast<int>(search::MAX_MOVE_OVERHEAD_MS));
     } else if (equalsIgnoringCase(name, "Aggressiveness") && hasNumber) {
         eval::aggressiveness = spinValueInRange("Aggressiveness", value, number, AGGRESSIVENESS_MIN, AGGRESSIVENESS_MAX);
+    } else if (equalsIgnoringCase(name, "UCI_LimitStrength") && (isTrue || isFalse)) {
+        game::playLevel.limitStrength = isTrue;
+    } else if (equalsIgnoringCase(name, "UCI_Elo") && hasNumber) {
+        game::playLevel.elo = spinValueInRange("UCI_Elo", value, number, game::LEVEL_ELO_MIN, game::LEVEL_ELO_MAX);
+    } else if (equalsIgnoringCase(name, "Skill Level") && hasNumber) {
+        game::playLevel.skill = spinValueInRange("Skill Level", value, number, 0, game::SKILL_LEVEL_MAX);
     } else if (equalsIgnoringCase(name, "Threads") && hasNumber && number == 1) {
         // The one search thread there is.
     } else if (equalsIgnoringCase(name, "Threads") || equalsIgnoringCase(name, "Hash") ||
                equalsIgnoringCase(name, "Ponder") ||
                equalsIgnoringCase(name, "OwnBook") || equalsIgnoringCase(name, "Aggressiveness") ||
                equalsIgnoringCase(name, "MultiPV") || equalsIgnoringCase(name, "UCI_AnalyseMode") ||
-               equalsIgnoringCase(name, "Move Overhead") || equalsIgnoringCase(name, "UCI_Chess960")) {
+               equalsIgnoringCase(name, "Move Overhead") || equalsIgnoringCase(name, "UCI_Chess960") ||
+               equalsIgnoringCase(name, "UCI_LimitStrength") || equalsIgnoringCase(name, "UCI_Elo") ||
+               equalsIgnoringCase(name, "Skill Level")) {
         std::snprintf(message, sizeof message, "bad value for option %s", name);
         infoString(message);
     } else {

@@ -12,6 +12,7 @@
 #include "movegen/legalMoves.h"
 #include "protocol/xboard/commandReader.h"
 #include "protocol/xboard/output.h"
+#include "protocol/xboard/strength.h"
 #include "search/hashTable.h"
 #include "search/timeControl.h"
 
@@ -96,6 +97,7 @@ void setEngineOption() {
             return;
         }
     }
+    if (setStrengthOption(text)) return;
     std::printf("Error (bad option): %s\n", lineBuffer);
 }
 

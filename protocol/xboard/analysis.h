@@ -10,8 +10,9 @@ namespace protocol {
 constexpr const char* MULTI_PV_FEATURE = "option=\"MultiPV -spin 1 1 64\"";
 constexpr const char* MOVE_OVERHEAD_FEATURE = "option=\"Move Overhead -spin 40 0 5000\"";
 
-// "option NAME=VALUE": MultiPV (1..64) and Move Overhead (0..5000 ms), clamped; any
-// other name is an error reply.
+// "option NAME=VALUE": MultiPV (1..64) and Move Overhead (0..5000 ms), clamped, and
+// the play level's options (see strength.h); any other name, or a bad value, is an
+// error reply.
 void setEngineOption();
 // "exclude MOVE" / "exclude all" and "include MOVE" / "include all".
 void excludeRootMoves();

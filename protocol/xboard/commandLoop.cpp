@@ -31,6 +31,7 @@
 #include "protocol/xboard/output.h"
 #include "protocol/xboard/searchInput.h"
 #include "protocol/xboard/settings.h"
+#include "protocol/xboard/strength.h"
 #include "search/hashTable.h"
 #include "search/searchState.h"
 #include "search/timeControl.h"
@@ -341,6 +342,7 @@ void startNewGame() {
     ownSearch = {};
     clockReports = {};
     settings.forceMode = 0;
+    search::limits.nodeRate = 0;  // a node rate holds for one game
 }
 
 void enterForceMode() { settings.forceMode = 1; }
@@ -569,10 +571,12 @@ void announceFeatures() {
     std::printf("feature done=0\n");
     std::printf("feature myname=\"Tamarind %s\" variants=\"normal,fischerandom\"\n", TAMARIND_VERSION);
     std::printf("feature ping=1 setboard=1 usermove=1 san=0 time=1 draw=1 sigint=0 sigterm=0 reuse=1 analyze=1\n");
-    std::printf("feature colors=0 name=1 ics=1 memory=1 smp=0 playother=1 pause=0 nps=0 debug=0 exclude=1\n");
+    std::printf("feature colors=0 name=1 ics=1 memory=1 smp=0 playother=1 pause=0 nps=1 debug=0 exclude=1\n");
     std::printf("feature setscore=0 highlight=0\n");
     std::printf("feature %s\n", MULTI_PV_FEATURE);
     std::printf("feature %s\n", MOVE_OVERHEAD_FEATURE);
+    std::printf("feature %s\n", LIMIT_STRENGTH_FEATURE);
+    std::printf("feature %s\n", eloFeature());
     std::printf("feature done=1\n");
 }
 
@@ -758,6 +762,9 @@ constexpr CommandRow COMMAND_ROWS[] = {
     {"exclude", CMD_EXCLUDE, excludeRootMoves, OUTSIDE_EDIT},
     {"include", CMD_INCLUDE, includeRootMoves, OUTSIDE_EDIT},
     {"variant", CMD_VARIANT, chooseVariant, OUTSIDE_EDIT},
+    // The play level for a person, and protocol 2's node rate.
+    {"elo", CMD_ELO, setEloLevel},
+    {"nps", CMD_NPS, setNodeRate},
 };
 constexpr int COMMAND_ROW_COUNT = static_cast<int>(sizeof(COMMAND_ROWS) / sizeof(COMMAND_ROWS[0]));
 

@@ -86,6 +86,8 @@ enum CommandCode : int {
     CMD_EXCLUDE = 67,
     CMD_INCLUDE = 68,
     CMD_VARIANT = 69,
+    CMD_ELO = 70,
+    CMD_NPS = 71,
 };
 
 constexpr std::int32_t MISSING_INTEGER = INT32_MIN;

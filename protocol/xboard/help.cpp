@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "game/playLevel.h"
 #include "search/hashTable.h"
 
 namespace protocol {
@@ -19,6 +20,8 @@ void printHelp() {
     std::printf("Engine:   brain N (hash table, default %d = %d MiB)  clrbrain  reset\n", search::DEFAULT_HASH_BRAIN,
                 search::DEFAULT_HASH_MIB);
     std::fputs("          aggressive N|default  noise N  ics  noics  execute FILE  xboard\n", stdout);
+    std::printf("Level:    elo N (a rating to play at, %d to %d)  elo off  elo\n", game::LEVEL_ELO_MIN,
+                game::LEVEL_ELO_MAX);
 }
 
 }  // namespace protocol

@@ -18,6 +18,7 @@ struct MatchCase {
     bool tamarindWhite;
     std::int64_t baseMs;
     std::int64_t incrementMs;
+    const char* setup = nullptr;  // a command before the game
 };
 
 constexpr MatchCase MATCH_CASES[] = {
@@ -27,6 +28,8 @@ constexpr MatchCase MATCH_CASES[] = {
     // A fast game with a decimal increment: the clock is kept to the millisecond.
     {"tamarindWhiteTenSecondsPlusTenth", true, 10000, 100},
     {"tamarindBlackTenSecondsPlusTenth", false, 10000, 100},
+    // A play level waits for its moves like a person, and still keeps to the clock.
+    {"levelTamarindWhiteTenSecondsPlusTenth", true, 10000, 100, "elo 1000"},
 };
 
 void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
@@ -37,6 +40,7 @@ TEST_P(MatchTest, playsAWholeGameWithoutFault) {
     matchTest::GameSettings settings;
     const int ours = GetParam().tamarindWhite ? matchTest::WHITE : matchTest::BLACK;
     settings.players[ours] = matchTest::tamarindEngine(matchTest::Protocol::XBOARD_V1);
+    if (GetParam().setup != nullptr) settings.players[ours].setupCommands.push_back(GetParam().setup);
     settings.players[1 - ours] = matchTest::fairymaxEngine();
     settings.timeControl = {.baseMs = GetParam().baseMs, .incrementMs = GetParam().incrementMs};
     if (!std::filesystem::exists(settings.players[1 - ours].binary)) {

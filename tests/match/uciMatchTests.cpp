@@ -15,9 +15,12 @@ namespace {
 struct UciMatchCase {
     const char* name;
     bool tamarindWhite;
+    int elo = 0;  // a play level, 0: full strength
 };
 
-constexpr UciMatchCase UCI_MATCH_CASES[] = {{"tamarindWhite", true}, {"tamarindBlack", false}};
+// A level waits for its moves on the clock like a person: it must still keep to it.
+constexpr UciMatchCase UCI_MATCH_CASES[] = {
+    {"tamarindWhite", true}, {"tamarindBlack", false}, {"levelTamarindBlack", false, 1000}};
 
 void PrintTo(const UciMatchCase& c, std::ostream* out) { *out << c.name; }
 
@@ -28,6 +31,10 @@ TEST_P(UciMatchTest, playsAWholeGameWithoutFault) {
     const int ours = GetParam().tamarindWhite ? matchTest::WHITE : matchTest::BLACK;
     settings.players[ours] = matchTest::tamarindEngine(matchTest::Protocol::UCI);
     settings.players[ours].setupCommands = {"setoption name Hash value 16"};
+    if (GetParam().elo > 0) {
+        settings.players[ours].setupCommands.push_back("setoption name UCI_LimitStrength value true");
+        settings.players[ours].setupCommands.push_back("setoption name UCI_Elo value " + std::to_string(GetParam().elo));
+    }
     settings.players[1 - ours] = matchTest::fairymaxEngine();
     settings.timeControl = {.baseMs = 10000, .incrementMs = 100};
     if (!std::filesystem::exists(settings.players[1 - ours].binary)) {

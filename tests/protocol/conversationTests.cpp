@@ -169,6 +169,23 @@ const ConversationCase CASES[] = {
 < Moves: .*
 < Game: .*new.*force.*
 < Engine: .*brain N.*default 12 = 64 MiB.*
+< Level: .*elo N.*800 to 2000.*elo off.*
+)"},
+    // The level at the console: a rating, clamped to the levels' range, or off.
+    {"eloAtTheConsole", R"(
+> elo
+~ elo off \(full strength\)
+> elo 1400
+> elo
+~ elo 1400
+> elo 100
+> elo
+~ elo 800
+> elo lots
+~ error: elo needs a rating from 800 to 2000, or off\.
+> elo off
+> elo
+~ elo off \(full strength\)
 )"},
     {"showBoard", R"(
 > force
@@ -404,9 +421,11 @@ const ConversationCase CASES[] = {
 ~ feature done=0
 ~ feature myname="Tamarind [0-9.]+" variants="normal,fischerandom"
 ~ feature (?=.*\bping=1)(?=.*\bsetboard=1)(?=.*\busermove=1)(?=.*\btime=1)(?=.*\bsigint=0)(?=.*\bsigterm=0)(?=.*\breuse=1)(?=.*\banalyze=1)(?=.*\bsan=0).*
-~ feature (?=.*\bcolors=0)(?=.*\bname=1)(?=.*\bics=1)(?=.*\bmemory=1)(?=.*\bplayother=1)(?=.*\bsmp=0)(?=.*\bexclude=1).*
+~ feature (?=.*\bcolors=0)(?=.*\bname=1)(?=.*\bics=1)(?=.*\bmemory=1)(?=.*\bplayother=1)(?=.*\bsmp=0)(?=.*\bexclude=1)(?=.*\bnps=1).*
 ~ feature option="MultiPV -spin 1 1 64"
 ~ feature option="Move Overhead -spin 40 0 5000"
+~ feature option="Limit strength -check 0"
+~ feature option="Elo -spin 2000 800 2000"
 ~ feature done=1
 ! .+
 > accepted ping
@@ -446,6 +465,40 @@ const ConversationCase CASES[] = {
 > new
 > usermove O-O
 < Illegal move: .*
+> ping 1
+< pong 1
+)"},
+    // The level's options and the node rate refuse bad values the way the other
+    // options do. At 5000 nodes a second "st 1" is 5000 nodes, and the thinking lines
+    // count the nodes' time; "new" gives the real clock back. A level then moves on
+    // its clock.
+    {"playLevelAndNodeRate", R"(
+> xboard
+> protover 2
+~ feature done=1
+> option Elo=strong
+~ Error \(bad option\): option Elo=strong
+> option Limit strength=2
+~ Error \(bad option\): option Limit strength=2
+> nps -5
+~ Error \(bad node rate\): nps -5
+> nps
+~ Error \(bad node rate\): nps
+> nps 5000
+> post
+> st 1
+> setboard )" ITALIAN_WHITE R"(
+> go
+! \s*[0-9]+\s+-?[0-9]+\s+([0-9]{4,}|1[1-9][0-9])\s+[0-9]+\s.*
+! \s*[0-9]+\s+-?[0-9]+\s+[0-9]+\s+([6-9][0-9]{3}|[0-9]{5,})\s.*
+< move [a-h][1-8][a-h][1-8][qrbn]?
+> new
+> option Limit strength=1
+> option Elo=1200
+> level 40 1 0
+> setboard )" ITALIAN_WHITE R"(
+> go
+< move [a-h][1-8][a-h][1-8][qrbn]?
 > ping 1
 < pong 1
 )"},

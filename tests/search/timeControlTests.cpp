@@ -317,6 +317,54 @@ TEST_P(StopTest, decidesBetweenIterations) {
 INSTANTIATE_TEST_SUITE_P(Cases, StopTest, ::testing::ValuesIn(STOP_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A node budget ends the search at the poll and between iterations, with or
+// without polling; it never ends depth 1.
+TEST_F(TimeControlTest, nodeLimitEndsTheSearch) {
+    search::limits.nodeLimit = 1000;
+    search::timing.hardLimitMs = 100000;
+    search::currentPv.moves[0] = 0x01020304u;
+    movegen::plyMoveCount[1] = 20;
+    struct {
+        bool polling;
+        int rootDepth;
+        std::uint64_t nodes;
+        int abort;
+    } const cases[] = {{true, 2, 999, 0}, {true, 2, 1000, 1}, {false, 3, 1000, 1}, {true, 1, 5000, 0}};
+    for (const auto& c : cases) {
+        search::limits.pollingEnabled = c.polling;
+        search::info.rootDepth = c.rootDepth;
+        search::info.nodeCount = c.nodes;
+        search::info.abortSearch = 0;
+        search::pollInput();
+        EXPECT_EQ(search::info.abortSearch, c.abort) << c.nodes << " at depth " << c.rootDepth;
+        search::info.abortSearch = 0;
+        EXPECT_EQ(search::stopIterating(3), c.nodes >= 1000) << c.nodes;
+    }
+    search::limits.nodeLimit = 0;
+}
+
+// At a node rate every time is the nodes' time: the hard limit, the thinking lines
+// and the clock charge read it, whatever the real clock says.
+TEST_F(TimeControlTest, nodeRateStandsForTheClock) {
+    search::limits.nodeRate = 2000;
+    search::limits.pollingEnabled = true;
+    search::timing.hardLimitMs = 1000;
+    search::info.rootDepth = 3;
+    elapse(60000);
+    inputWaiting = false;
+    search::info.nodeCount = 1999;
+    EXPECT_EQ(search::elapsedMs(), 999);
+    search::pollInput();
+    EXPECT_EQ(search::info.abortSearch, 0);
+    search::info.nodeCount = 2000;
+    search::pollInput();
+    EXPECT_EQ(search::info.abortSearch, 1);
+    search::info.nodeCount = 3000;
+    EXPECT_EQ(search::elapsedMs(), 1500);
+    search::limits.nodeRate = 0;
+    EXPECT_EQ(search::elapsedMs(), 60000);
+}
+
 TEST_F(TimeControlTest, chargeAndPonderBookkeeping) {
     search::clockOf(board::whiteSide).timeLeftMs = 10000;
     search::limits.ponderSearch = 1;

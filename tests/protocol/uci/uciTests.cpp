@@ -43,6 +43,29 @@ constexpr double PROMPT_SECONDS = 1.0;
 #define MOVE_TEXT "[a-h][1-8][a-h][1-8][nbrq]?"
 
 const UciCase CASES[] = {
+    // The level's options refuse what is no value of theirs and clamp numbers; a level
+    // plays a game's move on its clock, and analysis still searches deep.
+    {"playLevelOptions", R"(
+> setoption name UCI_LimitStrength value maybe
+~ info string bad value for option UCI_LimitStrength
+> setoption name UCI_Elo value strong
+~ info string bad value for option UCI_Elo
+> setoption name Skill Level value
+~ info string bad value for option Skill Level
+> setoption name UCI_LimitStrength value true
+> setoption name UCI_Elo value 100
+> position fen )" ITALIAN_WHITE R"(
+> go wtime 3000 btime 3000 winc 100 binc 100
+< )" BEST_MOVE R"(
+> setoption name UCI_LimitStrength value false
+> setoption name Skill Level value -3
+> go movetime 200
+< )" BEST_MOVE R"(
+> go infinite
+< )" DEEP_INFO R"(
+> stop
+< )" BEST_MOVE R"(
+)"},
     {"handshakeAgainAndReady", R"(
 > uci
 < id name Tamarind [0-9.]+
@@ -56,6 +79,9 @@ const UciCase CASES[] = {
 < option name UCI_Chess960 type check default false
 < option name UCI_AnalyseMode type check default false
 < option name Move Overhead type spin default 40 min 0 max 5000
+< option name UCI_LimitStrength type check default false
+< option name UCI_Elo type spin default 2000 min 800 max 2000
+< option name Skill Level type spin default 20 min 0 max 20
 < option name Threads type spin default 1 min 1 max 1
 < uciok
 > debug on
@@ -516,6 +542,34 @@ TEST(UciMultiPvTest, oneLineAfterSeveralPrintsAsBefore) {
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, again) << engine.transcript();
     for (const std::string& line : first) EXPECT_EQ(line.find("multipv"), std::string::npos) << line;
+    engine.send("quit");
+    EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
+}
+
+// The level's options at their full-strength values search and print exactly what
+// the engine does without them.
+TEST(UciPlayLevelTest, fullStrengthSettingsPrintAsWithout) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.copyAttackFiles();
+    EngineProcess engine(TAMARIND_BINARY, dir.path());
+    ASSERT_TRUE(engine.running()) << "cannot start " << TAMARIND_BINARY;
+    ASSERT_TRUE(startUci(engine)) << engine.transcript();
+    const char* const search = "> ucinewgame\n> position fen " ITALIAN_WHITE "\n> go depth 6\n< " BEST_MOVE "\n";
+    std::string failure;
+    ASSERT_TRUE(followScript(engine, "> setoption name OwnBook value false\n", failure)) << failure;
+    const std::size_t firstStart = engine.transcript().size();
+    ASSERT_TRUE(followScript(engine, search, failure)) << failure << "\n" << engine.transcript();
+    const std::vector<std::string> first = infoLinesSince(engine.transcript(), firstStart);
+    const char* const fullStrength =
+        "> setoption name UCI_LimitStrength value true\n> setoption name UCI_Elo value 2000\n"
+        "> setoption name Skill Level value 20\n";
+    ASSERT_TRUE(followScript(engine, fullStrength, failure)) << failure;
+    const std::size_t againStart = engine.transcript().size();
+    ASSERT_TRUE(followScript(engine, search, failure)) << failure << "\n" << engine.transcript();
+    const std::vector<std::string> again = infoLinesSince(engine.transcript(), againStart);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, again) << engine.transcript();
     engine.send("quit");
     EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
 }
