@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopTest, ::testing::ValuesIn(STOP_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // A node budget ends the search at the poll and between iterations, with or
-// without polling; it never ends depth 1.
+// without polling, at any depth once a move is in hand.
 TEST_F(TimeControlTest, nodeLimitEndsTheSearch) {
     search::limits.nodeLimit = 1000;
     search::timing.hardLimitMs = 100000;
@@ -329,7 +329,7 @@ TEST_F(TimeControlTest, nodeLimitEndsTheSearch) {
         int rootDepth;
         std::uint64_t nodes;
         int abort;
-    } const cases[] = {{true, 2, 999, 0}, {true, 2, 1000, 1}, {false, 3, 1000, 1}, {true, 1, 5000, 0}};
+    } const cases[] = {{true, 2, 999, 0}, {true, 2, 1000, 1}, {false, 3, 1000, 1}, {true, 1, 5000, 1}};
     for (const auto& c : cases) {
         search::limits.pollingEnabled = c.polling;
         search::info.rootDepth = c.rootDepth;
