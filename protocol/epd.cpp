@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/makeMove.h"
+#include "board/position.h"
 #include "board/random.h"
 #include "game/newGame.h"
 #include "game/standardFen.h"
@@ -20,6 +21,7 @@
 #include "movegen/san.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/process.h"
 #include "protocol/startup.h"
 #include "protocol/xboard/commandReader.h"
 #include "search/hashTable.h"
@@ -44,6 +46,7 @@ struct EpdOptions {
     std::int32_t moveTimeMs = EPD_DEFAULT_MOVETIME_MS;
     std::int32_t depth = 0;  // 0: by time
     std::int32_t multiPv = 1;
+    bool chess960 = false;  // castling letters and moves as in Chess960
 };
 
 struct EpdPosition {
@@ -57,7 +60,7 @@ struct EpdPosition {
 };
 
 void printEpdUsage(std::FILE* out) {
-    std::fprintf(out, "usage: tamarind epd FILE [--movetime MS | --depth N] [--multipv N]\n"
+    std::fprintf(out, "usage: tamarind epd FILE [--movetime MS | --depth N] [--multipv N] [--chess960]\n"
                       "  searches every position of the EPD file (%d ms each unless told otherwise)\n",
                  EPD_DEFAULT_MOVETIME_MS);
 }
@@ -82,6 +85,8 @@ bool parseOptions(int argc, char** argv, EpdOptions& options) {
             if (!readNumberArgument(i, argc, argv, 1, search::MAX_SEARCH_DEPTH, options.depth)) return false;
         } else if (std::strcmp(argv[i], "--multipv") == 0) {
             if (!readNumberArgument(i, argc, argv, 1, search::MAX_PV_LINES, options.multiPv)) return false;
+        } else if (std::strcmp(argv[i], "--chess960") == 0) {
+            options.chess960 = true;
         } else if (argv[i][0] == '-' || options.file != nullptr) {
             std::fprintf(stderr, "tamarind: epd: unexpected argument %s\n", argv[i]);
             return false;
@@ -267,9 +272,15 @@ int runEpdCommand(int argc, char** argv) {
         printEpdUsage(stderr);
         return 2;
     }
-    std::FILE* file = std::fopen(options.file, "r");
-    if (file == nullptr) {
-        std::fprintf(stderr, "tamarind: cannot open %s: %s\n", options.file, std::strerror(errno));
+    // Only a regular file: a device or a FIFO would be a suite without end.
+    std::FILE* file = nullptr;
+    errno = 0;
+    const platform::RegularFileOpen opened = platform::openRegularFile(options.file, file);
+    if (opened != platform::RegularFileOpen::OPENED) {
+        std::fprintf(stderr, "tamarind: cannot open %s: %s\n", options.file,
+                     opened == platform::RegularFileOpen::NOT_REGULAR ? "not a regular file"
+                     : errno != 0                                      ? std::strerror(errno)
+                                                                       : "no such file");
         return 2;
     }
     std::vector<std::string> lines;
@@ -286,6 +297,7 @@ int runEpdCommand(int argc, char** argv) {
     std::fclose(file);
 
     initialiseEngine(true, board::FIXED_SEED);
+    board::chess960 = options.chess960;
     setUpSearch(options);
     const bool progressShown = platform::standardErrorIsTerminal();
     int positionLines = 0;

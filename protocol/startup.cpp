@@ -172,7 +172,7 @@ void printUsage(std::FILE* out) {
                  "  --version      print the version and exit\n"
                  "  bench [DEPTH]  search a fixed set of positions (depth %i by default) and\n"
                  "                 print the node count, which identifies the engine's play\n"
-                 "  epd FILE [--movetime MS | --depth N] [--multipv N]\n"
+                 "  epd FILE [--movetime MS | --depth N] [--multipv N] [--chess960]\n"
                  "                 search every position of an EPD test suite (bm/am) and\n"
                  "                 report which are solved (%i ms each by default)\n"
                  "\n",

@@ -31,6 +31,10 @@ constexpr const char* COUNTERS_SUITE =
     "7k/8/8/8/8/8/P7/K2Q4 w - - hmvc 99; fmvn 80; bm a3 a4; id \"operations\";\n"
     "7k/8/8/8/8/8/P7/K2Q4 w - - hmvc 9x; bm a3; id \"bad\";\n";
 
+// Chess960 letters: the rook on a1 with the king on b1 castles long, and that mates.
+// Without the switch the letter means a rook with the king on e1, and there is none.
+constexpr const char* CHESS960_SUITE = "2rkr3/2p1p3/8/8/8/8/8/RK6 w A - bm O-O-O#; id \"castle\";\n";
+
 struct EpdRun {
     const char* name;
     std::vector<std::string> args;
@@ -46,6 +50,8 @@ TEST_P(EpdTest, reportsAsExpected) {
     dir.copyAttackFiles();
     dir.write("suite.epd", SUITE);
     dir.write("counters.epd", COUNTERS_SUITE);
+    dir.write("chess960.epd", CHESS960_SUITE);
+    ASSERT_TRUE(dir.makeFifo("fifo.epd"));
     std::vector<std::string> args = {"epd"};
     args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
     EngineProcess engine(TAMARIND_BINARY, dir.path(), args);
@@ -74,7 +80,12 @@ const EpdRun RUNS[] = {
      {"fields +bm a3 a4 +a[34] +ok .*", "operations +bm a3 a4 +a[34] +ok .*",
       "line 3 skipped: a malformed hmvc operation", "solved 2/2 in [0-9.]+ s"},
      0},
+    {"chess960", {"chess960.epd", "--chess960", "--depth", "3"},
+     {"castle +bm O-O-O# +O-O-O# +ok .*", "solved 1/1 in [0-9.]+ s"}, 0},
+    {"chess960LettersNeedTheSwitch", {"chess960.epd", "--depth", "3"},
+     {"line 1 skipped: .+", "solved 0/0 in [0-9.]+ s"}, 0},
     {"missingFile", {"missing.epd"}, {"tamarind: cannot open missing.epd: .*"}, 2},
+    {"fifo", {"fifo.epd"}, {"tamarind: cannot open fifo.epd: not a regular file"}, 2},
     {"depthAndTime", {"suite.epd", "--depth", "3", "--movetime", "10"}, {"tamarind: epd takes --movetime or --depth, not both"}, 2},
     {"badDepth", {"suite.epd", "--depth", "x"}, {"tamarind: --depth needs a number from 1 to 32"}, 2},
     {"noFile", {}, {"tamarind: epd needs a file"}, 2},
