@@ -8,6 +8,7 @@
 #include "board/squareText.h"
 #include "game/session.h"
 #include "game/think.h"
+#include "protocol/common/console.h"
 #include "protocol/xboard/commandReader.h"
 #include "protocol/xboard/settings.h"
 #include "search/searchHooks.h"
@@ -178,8 +179,10 @@ void protocol::printRepetitionClaim() {
     if (!game::thinkSettings.silent) std::fputs("1/2-1/2 {repeated position}\n", stdout);
 }
 
+// Claims the original protocol never made: only protocol 2 and a person at the
+// console get them, an interface of version 1 keeps the replies it always had.
 void protocol::printDrawClaim(game::DrawRule rule) {
-    if (game::thinkSettings.silent) return;
+    if (game::thinkSettings.silent || (settings.protocolVersion < 2 && !inputIsTerminal())) return;
     if (rule == game::DrawRule::FIFTY_MOVES) std::fputs("1/2-1/2 {50 move rule}\n", stdout);
     if (rule == game::DrawRule::INSUFFICIENT_MATERIAL) std::fputs("1/2-1/2 {insufficient material}\n", stdout);
 }

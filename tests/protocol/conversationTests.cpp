@@ -228,11 +228,25 @@ const ConversationCase CASES[] = {
     // Draws by rule are claimed as a repetition is: before the search when the
     // opponent's move drew, after the engine's own move when that one did (by the
     // ponder search, or without pondering at once); the engine moves on all the same.
+    // Version 1 over a pipe keeps the replies it always had: no such claim.
     {"fiftyMovesClaimedBeforeTheSearch", R"(
+> protover 2
 > fen 8/8/8/4k3/8/8/8/R3K3 b - - 100 80
 > go
 < 1/2-1/2 \{50 move rule\}
 < move .*
+)"},
+    {"noDrawClaimInVersionOne", R"(
+> fen 8/8/8/4k3/8/8/8/R3K3 b - - 100 80
+> go
+! 1/2-1/2.*
+< move .*
+> fen 8/8/8/4k3/8/2N5/8/1r2K3 w - - 0 1
+> go
+< move c3b1
+! 1/2-1/2.*
+> perft 1
+< Nodes searched: [0-9]+
 )"},
     {"fiftyMovesClaimedAfterTheOwnMove", R"(
 > protover 2
@@ -244,6 +258,7 @@ const ConversationCase CASES[] = {
 < 1/2-1/2 \{50 move rule\}
 )"},
     {"insufficientMaterialAfterTheOwnCapture", R"(
+> protover 2
 > fen 8/8/8/4k3/8/2N5/8/1r2K3 w - - 0 1
 > go
 ! 1/2-1/2.*
