@@ -74,7 +74,7 @@ const EpdRun RUNS[] = {
      0},
     // Several lines: the others' first moves follow the best one.
     {"severalLines", {"--multipv", "2", "--movetime", "50", "suite.epd"},
-     {"queen +bm Rxd5 Rd3 +Rxd5 \\([KR][a-h][1-8]\\) +ok .*", "solved 3/4 in [0-9.]+ s"},
+     {"queen +bm Rxd5 Rd3 +Rxd5 \\([KR][a-h][1-8]\\+?\\) +ok .*", "solved 3/4 in [0-9.]+ s"},
      0},
     {"counters", {"counters.epd", "--depth", "5"},
      {"fields +bm a3 a4 +a[34] +ok .*", "operations +bm a3 a4 +a[34] +ok .*",
