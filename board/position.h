@@ -111,6 +111,12 @@ extern int moveCount[64];
 inline int kindOn(Square s) { return static_cast<int>(board[s] & KIND_MASK); }
 inline SideState* otherSide(const SideState* side) { return side == &whiteSide ? &blackSide : &whiteSide; }
 
+// Too little material for any mate: no pawn on either side and at most one minor
+// piece between them (3 units; a rook or a queen alone is 5 or 9).
+inline bool neitherSideCanMate(const SideState* a, const SideState* b) {
+    return a->pieceSet[PAWN] == 0 && b->pieceSet[PAWN] == 0 && a->pieceUnits + b->pieceUnits <= 3;
+}
+
 // The castling right of the wing whose rook starts on rookHome: the side's king and
 // that rook unmoved on their start squares. A right once lost stays lost because the
 // counts never drop back to 0.

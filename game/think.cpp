@@ -160,11 +160,7 @@ GameEnd gameEndHere() {
 
 DrawRule drawByRuleHere() {
     if (board::halfMoveClock[board::ply] >= board::FIFTY_MOVE_PLIES) return DrawRule::FIFTY_MOVES;
-    const bool pawns = (board::whiteSide.pieceSet[board::PAWN] | board::blackSide.pieceSet[board::PAWN]) != 0;
-    // 3 units are one minor piece; a rook or a queen alone is 5 or 9.
-    if (!pawns && board::whiteSide.pieceUnits + board::blackSide.pieceUnits <= 3) {
-        return DrawRule::INSUFFICIENT_MATERIAL;
-    }
+    if (board::neitherSideCanMate(&board::whiteSide, &board::blackSide)) return DrawRule::INSUFFICIENT_MATERIAL;
     return DrawRule::NONE;
 }
 

@@ -94,4 +94,17 @@ int canCastleShort(const SideState* side) { return board::hasCastlingRight(side,
 
 int canCastleLong(const SideState* side) { return board::hasCastlingRight(side, side->longRookFrom) ? 1 : 0; }
 
+bool castlingWingOpen(const SideState* us, const SideState* them, bool isShort) {
+    const Square rook = isShort ? us->shortRookFrom : us->longRookFrom;
+    if ((board::board[rook] ^ us->colourBit) != static_cast<std::uint32_t>(ROOK) ||
+        board::moveCount[rook] != 0) {
+        return false;
+    }
+    if ((isShort ? us->shortCastleEmpty : us->longCastleEmpty) & board::occupied) return false;
+    for (Bitboard crossed = isShort ? us->shortCastleCrossed : us->longCastleCrossed; crossed; crossed &= crossed - 1) {
+        if (isAttacked(them, board::firstSquare(crossed))) return false;
+    }
+    return true;
+}
+
 }  // namespace movegen

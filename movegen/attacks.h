@@ -17,6 +17,11 @@ int isAttacked(const SideState* side, Square s);
 Bitboard attackersOf(Square s);
 int canCastleShort(const SideState* side);
 int canCastleLong(const SideState* side);
+// One wing's castling, past the king's own conditions (on its start square, unmoved,
+// not in check): the wing's rook unmoved on its start square, the squares king and
+// rook pass over empty, and no square the king crosses attacked by them. The
+// generator and the check of stored moves both ask this.
+bool castlingWingOpen(const SideState* us, const SideState* them, bool isShort);
 // Both sides' attack sets (allAttacks, the pawn sets, the per-kind sets) from the
 // bitboards, with the values the evaluation leaves in them; nothing else is written.
 // The generators score with the opponent's sets and generateMoves tests check with them.

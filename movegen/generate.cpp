@@ -218,31 +218,18 @@ void forEachPiece(const SideState* side, Visit&& visit) {
     forEachPieceOf<QUEEN>(side, visit);
 }
 
-// None of the squares is attacked by them.
-bool noneAttacked(const SideState* them, Bitboard squares) {
-    for (; squares; squares &= squares - 1) {
-        if (isAttacked(them, firstSquare(squares))) return false;
-    }
-    return true;
-}
-
-// The king and the wing's rook unmoved at their start squares, the squares both pass
-// over empty, and neither the king's square nor any it crosses attacked. A check that
-// the castling rook itself was screening (Chess960) is left to the legality test
-// after the move, as every other move's is.
+// The king unmoved on its start square and not in check, then each wing as
+// castlingWingOpen says. A check that the castling rook itself was screening
+// (Chess960) is left to the legality test after the move, as every other move's is.
 void addCastling(int p, int& count) {
     const SideState* us = sideToMove;
     const SideState* them = opponent;
     const Square home = us->kingHome;
     if (us->kingSquare != home || moveCount[home] != 0 || isAttacked(them, home)) return;
-    const Square shortRook = us->shortRookFrom;
-    if (holds(shortRook, us, ROOK) && moveCount[shortRook] == 0 && !(us->shortCastleEmpty & occupied) &&
-        noneAttacked(them, us->shortCastleCrossed)) {
+    if (castlingWingOpen(us, them, true)) {
         addMove(p, count, home, shortCastleKingTo(us), KING, NO_PIECE, NO_PIECE, MOVE_CASTLE_SHORT);
     }
-    const Square longRook = us->longRookFrom;
-    if (holds(longRook, us, ROOK) && moveCount[longRook] == 0 && !(us->longCastleEmpty & occupied) &&
-        noneAttacked(them, us->longCastleCrossed)) {
+    if (castlingWingOpen(us, them, false)) {
         addMove(p, count, home, longCastleKingTo(us), KING, NO_PIECE, NO_PIECE, MOVE_CASTLE_LONG);
     }
 }

@@ -16,26 +16,18 @@ bool holds(Square s, const SideState* side, int kind) {
     return (board::board[s] ^ side->colourBit) == static_cast<std::uint32_t>(kind);
 }
 
-// The generator's castling conditions: king and rook unmoved at their start squares,
-// the squares both pass over empty, and neither the king's square nor any square it
-// crosses attacked (goal included). Standard chess: the long side's b-file square must
-// be empty but may be attacked.
+// The generator's castling conditions (see addCastling): the king unmoved on its start
+// square and not in check, and the wing open. Standard chess: the long side's b-file
+// square must be empty but may be attacked.
 bool castlingFits(Move move, const SideState* us, const SideState* them, bool isShort) {
     const Square kingHome = us->kingHome;
-    const Square rookHome = isShort ? us->shortRookFrom : us->longRookFrom;
     // Generated castling words always name the king's move to its goal; a word that
     // does not cannot be made safely, so it is refused outright.
     if (moveFrom(move) != kingHome || moveTo(move) != (isShort ? shortCastleKingTo(us) : longCastleKingTo(us))) {
         return false;
     }
-    if (us->kingSquare != kingHome || !holds(rookHome, us, ROOK)) return false;
-    if (moveCount[kingHome] != 0 || moveCount[rookHome] != 0) return false;
-    if ((isShort ? us->shortCastleEmpty : us->longCastleEmpty) & occupied) return false;
-    if (isAttacked(them, kingHome)) return false;
-    for (Bitboard crossed = isShort ? us->shortCastleCrossed : us->longCastleCrossed; crossed; crossed &= crossed - 1) {
-        if (isAttacked(them, firstSquare(crossed))) return false;
-    }
-    return true;
+    if (us->kingSquare != kingHome || moveCount[kingHome] != 0 || isAttacked(them, kingHome)) return false;
+    return castlingWingOpen(us, them, isShort);
 }
 
 }  // namespace

@@ -144,10 +144,6 @@ bool hasEvasion(int p) {
     return false;
 }
 
-bool neitherSideCanMate(const board::SideState* us, const board::SideState* them) {
-    return us->pieceSet[board::PAWN] == 0 && them->pieceSet[board::PAWN] == 0 && us->pieceUnits + them->pieceUnits <= 3;
-}
-
 // Null move: true when handing the opponent a free move still fails high.
 bool tryNullMove(const Node& n, const board::SideState* us, bool futile) {
     if (futile || n.staticValue < n.beta || board::moveHistory[board::ply - 1] == NO_MOVE || n.extended ||
@@ -300,7 +296,7 @@ int alphaBeta(int alpha, int beta, int depth, bool extensionsAllowed, bool inNul
     int cutScore = 0;
     if (probeTable(n, probe, cutScore)) return cutScore;
 
-    if (neitherSideCanMate(us, them)) {
+    if (board::neitherSideCanMate(us, them)) {
         pvTable[p][p] = NO_MOVE;
         return 0;
     }
