@@ -32,7 +32,8 @@ int whiteBishopDevelopment[64], blackBishopDevelopment[64];
 Bitboard whitePawnStopTable[64], blackPawnStopTable[64];
 Bitboard whiteRearPawnTables[8][64], blackRearPawnTables[8][64];
 std::uint64_t whiteSquareKeys[7][64], blackSquareKeys[7][64];
-int whitePieceSquareTables[7][64], blackPieceSquareTables[7][64];
+thread_local constinit int whitePieceSquareTables[7][64];
+thread_local constinit int blackPieceSquareTables[7][64];
 
 const char* attackFileDirectory = "";
 const std::uint64_t (*builtInAttackTables)[ATTACK_TABLE_RECORDS] = nullptr;

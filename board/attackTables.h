@@ -38,7 +38,8 @@ extern int whiteBishopDevelopment[64], blackBishopDevelopment[64];
 extern Bitboard whitePawnStopTable[64], blackPawnStopTable[64];
 extern Bitboard whiteRearPawnTables[8][64], blackRearPawnTables[8][64];
 extern std::uint64_t whiteSquareKeys[7][64], blackSquareKeys[7][64];
-extern int whitePieceSquareTables[7][64], blackPieceSquareTables[7][64];
+extern thread_local constinit int whitePieceSquareTables[7][64];
+extern thread_local constinit int blackPieceSquareTables[7][64];
 
 // The folder the attack-table files are read from; "" means the working directory.
 // The start-up chooses it (see attackFilesIn); tests point it at the build folder.

@@ -7,27 +7,27 @@
 
 namespace board {
 
-SideState whiteSide;
-SideState blackSide;
-SideState* sideToMove = &whiteSide;
-SideState* opponent = &blackSide;
+thread_local constinit SideState whiteSide;
+thread_local constinit SideState blackSide;
+thread_local constinit SideState* sideToMove = nullptr;
+thread_local constinit SideState* opponent = nullptr;
 
-std::uint32_t board[64];
-Bitboard occupied;
-int rankLine[8];
-int fileLine[8];
-int diagLine[15];
-int antiDiagLine[15];
-std::uint64_t hashKey;
+thread_local constinit std::uint32_t board[64];
+thread_local constinit Bitboard occupied;
+thread_local constinit int rankLine[8];
+thread_local constinit int fileLine[8];
+thread_local constinit int diagLine[15];
+thread_local constinit int antiDiagLine[15];
+thread_local constinit std::uint64_t hashKey;
 bool chess960 = false;
 
-int ply = 1;
-Move moveHistory[GAME_RECORD_SIZE];
-int epSquare[GAME_RECORD_SIZE];
-int capturedMoveCount[GAME_RECORD_SIZE];
-int halfMoveClock[GAME_RECORD_SIZE];
-int firstMoveNumber = 1;
-int moveCount[64];
+thread_local constinit int ply = 1;
+thread_local constinit Move moveHistory[GAME_RECORD_SIZE];
+thread_local constinit int epSquare[GAME_RECORD_SIZE];
+thread_local constinit int capturedMoveCount[GAME_RECORD_SIZE];
+thread_local constinit int halfMoveClock[GAME_RECORD_SIZE];
+thread_local constinit int firstMoveNumber = 1;
+thread_local constinit int moveCount[64];
 
 namespace {
 

@@ -84,29 +84,29 @@ inline Square kingHomeSquare(const SideState* side) { return side->kingHome; }
 inline Square shortCastleKingTo(const SideState* side) { return side->shortRookTo + 1; }
 inline Square longCastleKingTo(const SideState* side) { return side->longRookTo - 1; }
 
-extern SideState whiteSide;
-extern SideState blackSide;
-extern SideState* sideToMove;
-extern SideState* opponent;
+extern thread_local constinit SideState whiteSide;
+extern thread_local constinit SideState blackSide;
+extern thread_local constinit SideState* sideToMove;
+extern thread_local constinit SideState* opponent;
 
-extern std::uint32_t board[64];  // PieceKind | owner's colourBit; 0 = empty
-extern Bitboard occupied;
-extern int rankLine[8];       // per row: bit (7 - file)
-extern int fileLine[8];       // per file: bit (7 - row)
-extern int diagLine[15];      // per row + file: bit (7 - file)
-extern int antiDiagLine[15];  // per file - row + 7: bit (7 - row)
-extern std::uint64_t hashKey;
+extern thread_local constinit std::uint32_t board[64];  // PieceKind | owner's colourBit; 0 = empty
+extern thread_local constinit Bitboard occupied;
+extern thread_local constinit int rankLine[8];       // per row: bit (7 - file)
+extern thread_local constinit int fileLine[8];       // per file: bit (7 - row)
+extern thread_local constinit int diagLine[15];      // per row + file: bit (7 - file)
+extern thread_local constinit int antiDiagLine[15];  // per file - row + 7: bit (7 - row)
+extern thread_local constinit std::uint64_t hashKey;
 // Positions are read and written as Chess960 positions (castling rooks on any files,
 // castling text as the king taking its own rook); set by protocol/, read everywhere.
 extern bool chess960;
 
-extern int ply;  // next free game-record slot; 1 after clearPosition
-extern Move moveHistory[GAME_RECORD_SIZE];
-extern int epSquare[GAME_RECORD_SIZE];
-extern int capturedMoveCount[GAME_RECORD_SIZE];
-extern int halfMoveClock[GAME_RECORD_SIZE];  // plies since the last capture or pawn move
-extern int firstMoveNumber;                  // the move number of the position at ply 1
-extern int moveCount[64];
+extern thread_local constinit int ply;  // next free game-record slot; 1 after clearPosition
+extern thread_local constinit Move moveHistory[GAME_RECORD_SIZE];
+extern thread_local constinit int epSquare[GAME_RECORD_SIZE];
+extern thread_local constinit int capturedMoveCount[GAME_RECORD_SIZE];
+extern thread_local constinit int halfMoveClock[GAME_RECORD_SIZE];  // plies since the last capture or pawn move
+extern thread_local constinit int firstMoveNumber;                  // the move number of the position at ply 1
+extern thread_local constinit int moveCount[64];
 
 inline int kindOn(Square s) { return static_cast<int>(board[s] & KIND_MASK); }
 inline SideState* otherSide(const SideState* side) { return side == &whiteSide ? &blackSide : &whiteSide; }

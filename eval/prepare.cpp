@@ -12,7 +12,7 @@
 
 namespace eval {
 
-int gamePhase = 0;
+thread_local constinit int gamePhase = 0;
 
 }  // namespace eval
 

@@ -7,7 +7,7 @@
 
 namespace eval {
 
-extern int gamePhase;  // 0..9; above 6 selects the endgame treatment
+extern thread_local constinit int gamePhase;  // 0..9; above 6 selects the endgame treatment
 
 // Wings for wingScore: king side (files g, h) and queen side (files b, a).
 constexpr int KING_SIDE = 0;

@@ -17,9 +17,9 @@ namespace {
 constexpr int SWAP_LIST_SIZE = 34;
 
 // Working state of the exchange being evaluated.
-Bitboard attackers = 0;        // pieces of both colours that still take part
-Bitboard diagonalSliders = 0;  // bishops and queens of both sides
-Bitboard straightSliders = 0;  // rooks and queens of both sides
+thread_local constinit Bitboard attackers = 0;        // pieces of both colours that still take part
+thread_local constinit Bitboard diagonalSliders = 0;  // bishops and queens of both sides
+thread_local constinit Bitboard straightSliders = 0;  // rooks and queens of both sides
 
 bool onBoard(Square s) { return s >= 0 && s < 64; }
 

@@ -16,9 +16,9 @@ using namespace board;
 namespace {
 
 // The copy is as large as the list itself, so no generated move can overrun it.
-Move copyMoves[MAX_MOVES];
-int copyScores[MAX_MOVES];
-int copyTiebreaks[MAX_MOVES];
+thread_local constinit Move copyMoves[MAX_MOVES];
+thread_local constinit int copyScores[MAX_MOVES];
+thread_local constinit int copyTiebreaks[MAX_MOVES];
 
 }  // namespace
 

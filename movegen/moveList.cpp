@@ -5,11 +5,11 @@
 
 namespace movegen {
 
-board::Move plyMoves[board::MAX_PLY][MAX_MOVES];
-int plyScores[board::MAX_PLY][MAX_MOVES];
-int plyTiebreaks[board::MAX_PLY][MAX_MOVES];
-int plyMoveCount[board::MAX_PLY];
-HistoryTables history;
+thread_local constinit board::Move plyMoves[board::MAX_PLY][MAX_MOVES];
+thread_local constinit int plyScores[board::MAX_PLY][MAX_MOVES];
+thread_local constinit int plyTiebreaks[board::MAX_PLY][MAX_MOVES];
+thread_local constinit int plyMoveCount[board::MAX_PLY];
+thread_local constinit HistoryTables history;
 
 board::InitReport init() { return board::init(); }
 

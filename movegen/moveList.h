@@ -11,10 +11,10 @@ namespace movegen {
 constexpr int MAX_MOVES = 256;
 constexpr int QUIET_BASE = -25000;
 
-extern board::Move plyMoves[board::MAX_PLY][MAX_MOVES];
-extern int plyScores[board::MAX_PLY][MAX_MOVES];     // primary key, larger first
-extern int plyTiebreaks[board::MAX_PLY][MAX_MOVES];  // secondary key, larger first
-extern int plyMoveCount[board::MAX_PLY];
+extern thread_local constinit board::Move plyMoves[board::MAX_PLY][MAX_MOVES];
+extern thread_local constinit int plyScores[board::MAX_PLY][MAX_MOVES];     // primary key, larger first
+extern thread_local constinit int plyTiebreaks[board::MAX_PLY][MAX_MOVES];  // secondary key, larger first
+extern thread_local constinit int plyMoveCount[board::MAX_PLY];
 
 // The quiet-move history that the generators' secondary keys read (from * 64 + to):
 // owned here, written by the search (bonus at a cut-off, scaling, clearing).
@@ -22,6 +22,6 @@ struct HistoryTables {
     int white[4096] = {};
     int black[4096] = {};
 };
-extern HistoryTables history;
+extern thread_local constinit HistoryTables history;
 
 }  // namespace movegen

@@ -37,7 +37,7 @@ constexpr std::uint64_t CLEAR_BY_RELEASE_BYTES = std::uint64_t{1} << 20;
 }  // namespace
 
 TranspositionTable table;
-GameMarks gameMarks;
+thread_local constinit GameMarks gameMarks;
 
 namespace {
 

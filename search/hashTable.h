@@ -62,7 +62,7 @@ struct GameMarks {
 };
 
 extern TranspositionTable table;
-extern GameMarks gameMarks;
+extern thread_local constinit GameMarks gameMarks;
 
 // hashKey with the en passant and castling keys of the current position.
 std::uint64_t positionKey();

@@ -50,7 +50,7 @@ std::int64_t orderKey(int score, int tiebreak) {
 
 // The quiet moves are picked from one by one, often to the end of a long list: their
 // keys are built once, when the list is, and move with their moves.
-std::int64_t moveKeys[board::MAX_PLY][movegen::MAX_MOVES];
+thread_local constinit std::int64_t moveKeys[board::MAX_PLY][movegen::MAX_MOVES];
 
 void keyRemainingMoves(int p, int start) {
     const int* const scores = plyScores[p];

@@ -128,7 +128,7 @@ struct LinesProgress {
     bool bestKnown = false;
     LineBound bestBound = LineBound::exact;
 };
-LinesProgress linesProgress;
+thread_local constinit LinesProgress linesProgress;
 
 // Several lines are printed together once their depth is complete, not one by one.
 void announce(int score, int depth, unsigned elapsed) {
@@ -361,13 +361,13 @@ void iterativeDeepening() {
     hashDropSearchSaves();
 }
 
-PvRecord pvLines[MAX_PV_LINES];
-int pvLineCount = 0;
+thread_local constinit PvRecord pvLines[MAX_PV_LINES];
+thread_local constinit int pvLineCount = 0;
 
 namespace {
 
 // The lines of the depth in progress, in the order they are found.
-PvRecord newLines[MAX_PV_LINES];
+thread_local constinit PvRecord newLines[MAX_PV_LINES];
 
 void swapRootEntries(int a, int b) {
     std::swap(plyMoves[ROOT][a], plyMoves[ROOT][b]);

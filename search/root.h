@@ -9,8 +9,8 @@ namespace search {
 // The best lines of the last completed depth when several are asked for
 // (limits.multiPv > 1), best first; pvLines[0] is currentPv. pvLineCount is 0 after a
 // search for one line.
-extern PvRecord pvLines[];
-extern int pvLineCount;
+extern thread_local constinit PvRecord pvLines[];
+extern thread_local constinit int pvLineCount;
 
 void orderRootMoves();
 // Runs iterations until stopIterating says stop; leaves the answer in currentPv.

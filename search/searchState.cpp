@@ -8,10 +8,10 @@
 
 namespace search {
 
-SearchInfo info;
-PlyFrame frames[MAX_PLY + 1];
-Move pvTable[MAX_PLY][MAX_PLY] = {};
-PvRecord currentPv;
+thread_local constinit SearchInfo info;
+thread_local constinit PlyFrame frames[MAX_PLY + 1];
+thread_local constinit Move pvTable[MAX_PLY][MAX_PLY] = {};
+thread_local constinit PvRecord currentPv;
 SearchHooks hooks;
 
 void makeNullAndDescend() {

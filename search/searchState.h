@@ -100,10 +100,10 @@ struct PlyFrame {
     Killer killerB;
 };
 
-extern SearchInfo info;
-extern PlyFrame frames[MAX_PLY + 1];
-extern Move pvTable[MAX_PLY][MAX_PLY];
-extern PvRecord currentPv;
+extern thread_local constinit SearchInfo info;
+extern thread_local constinit PlyFrame frames[MAX_PLY + 1];
+extern thread_local constinit Move pvTable[MAX_PLY][MAX_PLY];
+extern thread_local constinit PvRecord currentPv;
 
 // Plays m (board::playMove) and goes one ply deeper; unmakeAndReturn is its inverse.
 inline void makeAndDescend(Move m) {
