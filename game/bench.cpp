@@ -128,6 +128,7 @@ BenchResult runBench(int depth, BenchPositionCount report, void* context) {
     search::limits.ponderSearch = 0;
     search::limits.pollingEnabled = false;
     search::limits.multiPv = 1;
+    search::limits.threads = 1;
     eval::aggressiveness = eval::DEFAULT_AGGRESSIVENESS;
     search::setHashSize(BENCH_BRAIN);
 

@@ -295,6 +295,7 @@ board::Move quietSearchMove(std::int64_t limitMs) {
     search::limits.pollingEnabled = true;
     search::limits.nodeLimit = 0;
     search::limits.nodeRate = 0;
+    search::limits.threads = 1;
     startCycle();
     search::clearPonderLine();
     search::timing.budgetMs = limitMs;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <atomic>
 #include <initializer_list>
 
 #include "board/makeMove.h"
@@ -14,6 +16,7 @@
 #include "movegen/validation.h"
 #include "platform/memory.h"
 #include "search/searchHooks.h"
+#include "search/threads.h"
 
 namespace search {
 
@@ -64,8 +67,39 @@ board::Move unpackMove(std::uint64_t b) {
                                static_cast<int>((b >> 3) & 7), static_cast<int>(b & 7));
 }
 
+// The entries and the generation are read and written by every thread of a threaded
+// search at once: each word is read and written whole. An entry may still pair the
+// words of two stores; its move is checked before use and its lock rarely fits both.
+std::uint64_t loadWord(std::uint64_t& word) { return std::atomic_ref<std::uint64_t>(word).load(std::memory_order_relaxed); }
+void storeWord(std::uint64_t& word, std::uint64_t value) {
+    std::atomic_ref<std::uint64_t>(word).store(value, std::memory_order_relaxed);
+}
+int currentGeneration() { return std::atomic_ref<int>(table.generation).load(std::memory_order_relaxed); }
+
 std::uint64_t stampedWithGeneration(std::uint64_t a) {
-    return (a & ~GENERATION_MASK) | static_cast<std::uint64_t>(table.generation & 0x3FF) << GENERATION_SHIFT;
+    return (a & ~GENERATION_MASK) | static_cast<std::uint64_t>(currentGeneration() & 0x3FF) << GENERATION_SHIFT;
+}
+
+// What a probe finds in the slot of a position marked in progress or played in the
+// game: an exact draw, as the mark itself would read.
+HashProbeResult repetitionResult() {
+    HashProbeResult result;
+    result.depth = GAME_MARK_DEPTH;
+    result.score = 0;
+    result.type = HASH_EXACT;
+    return result;
+}
+
+// A threaded search's repetition test on the thread's own path and the game: the same
+// position with the same side to move since the last capture or pawn move.
+bool repeatsOnOwnPath(std::uint64_t key) {
+    const int p = board::ply;
+    gameMarks.pathKeys[p] = key;
+    const int oldest = std::max(1, p - board::halfMoveClock[p]);
+    for (int j = p - 2; j >= oldest; j -= 2) {
+        if (gameMarks.pathKeys[j] == key) return true;
+    }
+    return false;
 }
 
 // Both tables in one block of zeroed memory from the system: its pages read as zero
@@ -120,37 +154,47 @@ std::uint32_t hashSlot(std::uint64_t key) {
 HashProbeResult hashProbe() {
     HashProbeResult result;
     std::uint64_t key = positionKey();
+    if (threadedSearch && repeatsOnOwnPath(key)) return repetitionResult();
     HashEntry& entry = currentTable()[hashSlot(key)];
-    board::Move move = unpackMove(entry.b);
-    if ((entry.a & LOCK_MASK) != (key & LOCK_MASK)) return result;
+    const std::uint64_t a = loadWord(entry.a);
+    const std::uint64_t b = loadWord(entry.b);
+    board::Move move = unpackMove(b);
+    if ((a & LOCK_MASK) != (key & LOCK_MASK)) return result;
     // A stored move that does not fit this position betrays a key collision.
     if (move != board::NO_MOVE && !movegen::isPseudoLegal(move)) return result;
-    result.depth = static_cast<int>(entry.b >> DEPTH_SHIFT);
-    result.score = static_cast<std::int16_t>(static_cast<std::uint16_t>(entry.b >> SCORE_SHIFT));
-    result.type = static_cast<int>(entry.a >> TYPE_SHIFT);
+    result.depth = static_cast<int>(b >> DEPTH_SHIFT);
+    result.score = static_cast<std::int16_t>(static_cast<std::uint16_t>(b >> SCORE_SHIFT));
+    result.type = static_cast<int>(a >> TYPE_SHIFT);
     result.move = move;
-    result.flag = static_cast<int>((entry.b >> FLAG_SHIFT) & 1);
-    entry.a = stampedWithGeneration(entry.a);
+    result.flag = static_cast<int>((b >> FLAG_SHIFT) & 1);
+    storeWord(entry.a, stampedWithGeneration(a));
     return result;
 }
 
 void hashStore(int depth, int score, int type, board::Move move, int snapshot, int flag) {
     std::uint64_t key = positionKey();
     HashEntry& entry = currentTable()[hashSlot(key)];
-    int storedGeneration = static_cast<int>((entry.a & GENERATION_MASK) >> GENERATION_SHIFT);
-    int storedDepth = static_cast<int>(entry.b >> DEPTH_SHIFT);
-    if (storedGeneration == table.generation && storedDepth > depth) return;
-    entry.a = (key & LOCK_MASK) | static_cast<std::uint64_t>(table.generation & 0x3FF) << GENERATION_SHIFT |
-              static_cast<std::uint64_t>(type & 3) << TYPE_SHIFT;
-    entry.b = packMove(move) | static_cast<std::uint64_t>(flag & 1) << FLAG_SHIFT |
-              static_cast<std::uint64_t>(static_cast<std::uint16_t>(snapshot)) << SNAPSHOT_SHIFT |
-              static_cast<std::uint64_t>(static_cast<std::uint16_t>(score)) << SCORE_SHIFT |
-              static_cast<std::uint64_t>(depth & 127) << DEPTH_SHIFT;
+    const int generation = currentGeneration();
+    int storedGeneration = static_cast<int>((loadWord(entry.a) & GENERATION_MASK) >> GENERATION_SHIFT);
+    int storedDepth = static_cast<int>(loadWord(entry.b) >> DEPTH_SHIFT);
+    if (storedGeneration == generation && storedDepth > depth) return;
+    storeWord(entry.a, (key & LOCK_MASK) | static_cast<std::uint64_t>(generation & 0x3FF) << GENERATION_SHIFT |
+                           static_cast<std::uint64_t>(type & 3) << TYPE_SHIFT);
+    storeWord(entry.b, packMove(move) | static_cast<std::uint64_t>(flag & 1) << FLAG_SHIFT |
+                           static_cast<std::uint64_t>(static_cast<std::uint16_t>(snapshot)) << SNAPSHOT_SHIFT |
+                           static_cast<std::uint64_t>(static_cast<std::uint16_t>(score)) << SCORE_SHIFT |
+                           static_cast<std::uint64_t>(depth & 127) << DEPTH_SHIFT);
 }
 
 void hashMarkInProgress(int depth) {
     assert(plyHasRecordSlot());
     std::uint64_t key = positionKey();
+    gameMarks.pathKeys[board::ply] = key;
+    // A threaded search keeps its path to itself: no mark goes into the shared table.
+    if (threadedSearch) {
+        gameMarks.saves[board::ply] = HashSave{};
+        return;
+    }
     std::uint32_t slot = hashSlot(key);
     HashEntry& entry = currentTable()[slot];
     gameMarks.saves[board::ply] = HashSave{entry, board::sideToMove->colourBit, slot};
@@ -180,7 +224,7 @@ void hashRestoreGameMarks() {
 }
 
 void hashNewGeneration() {
-    table.generation = (table.generation + 1) % 1024;
+    std::atomic_ref<int>(table.generation).store((table.generation + 1) % 1024, std::memory_order_relaxed);
     assert(table.white != nullptr);
     int top = board::ply < board::GAME_RECORD_SIZE ? board::ply : board::GAME_RECORD_SIZE - 1;
     // Keeps the game-history marks current, so that no store of the search replaces them.
@@ -188,7 +232,7 @@ void hashNewGeneration() {
         const HashSave& save = gameMarks.saves[i];
         if (save.colourBit == HASH_SAVE_NONE) continue;
         HashEntry& entry = tableOf(save.colourBit)[save.slot & table.mask];
-        entry.a = stampedWithGeneration(entry.a);
+        storeWord(entry.a, stampedWithGeneration(loadWord(entry.a)));
     }
 }
 
@@ -294,7 +338,9 @@ void hashDropSearchSaves() { dropSavesFrom(board::ply + 1); }
 
 void recordGameKey() {
     assert(plyHasRecordSlot());
-    gameMarks.keys[board::ply] = static_cast<std::uint32_t>(positionKey());
+    const std::uint64_t key = positionKey();
+    gameMarks.keys[board::ply] = static_cast<std::uint32_t>(key);
+    gameMarks.pathKeys[board::ply] = key;
 }
 
 bool isRepetitionDraw() {

@@ -59,6 +59,9 @@ constexpr int DEFAULT_HASH_MIB = 1 << (DEFAULT_HASH_BRAIN - HASH_BRAIN_OF_ONE_MI
 struct GameMarks {
     HashSave saves[board::GAME_RECORD_SIZE];
     std::uint32_t keys[board::GAME_RECORD_SIZE] = {};
+    // The whole key of each position of the game and of the search path, for the
+    // repetition test of a threaded search.
+    std::uint64_t pathKeys[board::GAME_RECORD_SIZE] = {};
 };
 
 extern TranspositionTable table;

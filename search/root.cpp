@@ -17,6 +17,7 @@
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/searchHooks.h"
+#include "search/threads.h"
 #include "search/timeControl.h"
 
 namespace search {
@@ -116,6 +117,7 @@ std::uint32_t adaptedPollInterval(std::int64_t elapsedMs) {
 
 // Thinking lines count time in centiseconds.
 unsigned elapsedCentiseconds() {
+    if (onHelperThread()) return 0;
     return static_cast<unsigned>(std::min<std::int64_t>(elapsedMs() / 10, UINT32_MAX));
 }
 
@@ -136,7 +138,9 @@ void announce(int score, int depth, unsigned elapsed) {
     extendPvFromHash(currentPv);
     linesProgress.bestKnown = true;
     linesProgress.bestBound = info.lineBound;
-    if (limits.multiPv <= 1) hooks.printThinking(score, depth, currentPv.moves, elapsed, info.nodeCount);
+    if (limits.multiPv <= 1 && !onHelperThread()) {
+        hooks.printThinking(score, depth, currentPv.moves, elapsed, searchNodes());
+    }
 }
 
 // The node's own move is not a line the king can be taken in: such a record is cut there.
@@ -244,7 +248,7 @@ int searchRoot(int alpha, int beta, int depth) {
         setPvRecord(probe.score, depth);
         extendPvFromHash(currentPv);
         info.rootDepth = depth;
-        hooks.printKnownDepth(probe.score, depth, currentPv.moves);
+        if (!onHelperThread()) hooks.printKnownDepth(probe.score, depth, currentPv.moves);
         return probe.score;
     }
 
@@ -272,7 +276,7 @@ int searchRoot(int alpha, int beta, int depth) {
         const Move m = plyMoves[ROOT][i];
         info.rootMoveIndex = i;
         info.rootMove = m;
-        hooks.rootMoveStarted();
+        if (!onHelperThread()) hooks.rootMoveStarted();
         const std::uint64_t nodesBefore = info.nodeCount;
         int score = searchRootMove(m, alpha, beta, depth);
         // Fail high: show it, then find out how good the move really is.
@@ -313,8 +317,10 @@ int searchRoot(int alpha, int beta, int depth) {
 void iterativeDeepening() {
     pvLineCount = 0;
     info.lineInHand = false;
+    startHelpers(limits.threads);
     if (limits.multiPv > 1) {
         severalLinesDeepening();
+        stopHelpers();
         return;
     }
     int depth = 1;
@@ -353,12 +359,43 @@ void iterativeDeepening() {
         if (depth > 2) scaleHistory();
         hashNewGeneration();
         const std::int64_t elapsed = elapsedMs();
-        hooks.printThinking(currentPv.score, currentPv.depth, currentPv.moves, elapsedCentiseconds(), info.nodeCount);
+        hooks.printThinking(currentPv.score, currentPv.depth, currentPv.moves, elapsedCentiseconds(), searchNodes());
         ++depth;
         if (elapsed > 0 && limits.ponderSearch == 0) info.pollInterval = adaptedPollInterval(elapsed);
     }
+    stopHelpers();
     // The nodes' saved slots above the root mean nothing once the search is over.
     hashDropSearchSaves();
+}
+
+void helperDeepening(int helperIndex) {
+    info.nodeCount = 0;
+    info.abortSearch = 0;
+    info.pollInterval = 600;
+    info.ply = ROOT;
+    currentPv = PvRecord{};
+    int depth = 1 + helperIndex % 2;
+    int alpha = -INFINITY_SCORE;
+    int beta = INFINITY_SCORE;
+    info.failLowCount = 1;
+    while (!info.abortSearch && depth <= MAX_SEARCH_DEPTH) {
+        restartPollCountdown();
+        info.nullMoveDepthLimit = updateNullMoveDepthLimit(depth);
+        info.selDepth = ROOT;
+        int score = searchRoot(alpha, beta, depth);
+        if (info.abortSearch) break;
+        if (score > alpha) {
+            info.failLowCount = 0;
+            alpha = score - ASPIRATION;
+            beta = score + ASPIRATION;
+        } else {
+            score = searchRoot(-INFINITY_SCORE, beta, depth);
+            alpha = score - ASPIRATION;
+            beta = score + ASPIRATION;
+        }
+        if (depth > 2) scaleHistory();
+        ++depth;
+    }
 }
 
 thread_local constinit PvRecord pvLines[MAX_PV_LINES];

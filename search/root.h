@@ -28,5 +28,9 @@ int searchRoot(int alpha, int beta, int depth);
 void rescoreRootMoves(int depth);
 void setPvRecord(int score, int depth);
 void extendPvFromHash(PvRecord& record);
+// A helper thread's iterations on the root it copied, silent and without a clock,
+// until the engine's own thread stops them; helper helperIndex (from 1) starts at a
+// depth of its own so that the helpers do not all search the same tree.
+void helperDeepening(int helperIndex);
 
 }  // namespace search

@@ -10,6 +10,7 @@
 #include "movegen/moveList.h"
 #include "platform/clock.h"
 #include "search/searchHooks.h"
+#include "search/threads.h"
 
 namespace search {
 
@@ -149,7 +150,7 @@ void allocateTime() {
 void pollInput() {
     const bool severalLines = limits.multiPv > 1;
     const bool moveInHand = severalLines ? info.lineInHand : currentPv.moves[0] != board::NO_MOVE;
-    const bool nodesSpent = limits.nodeLimit != 0 && moveInHand && info.nodeCount >= limits.nodeLimit;
+    const bool nodesSpent = limits.nodeLimit != 0 && moveInHand && searchNodes() >= limits.nodeLimit;
     // Without polling (bench, tests) only the node limit ends a search.
     if (!limits.pollingEnabled) {
         if (nodesSpent) info.abortSearch = 1;
@@ -174,6 +175,10 @@ void restartPollCountdown() {
 
 void pollCountdownExpired() {
     restartPollCountdown();
+    if (onHelperThread()) {
+        helperPoll();
+        return;
+    }
     pollInput();
 }
 
@@ -182,7 +187,7 @@ bool stopIterating(int nextDepth) {
     // Without polling (bench, tests) the clock never decides, so every run repeats.
     const std::int64_t elapsed = limits.pollingEnabled ? elapsedMs() : 0;
     if (info.abortSearch || nextDepth > limits.maxDepth) return true;
-    if (limits.nodeLimit != 0 && info.nodeCount >= limits.nodeLimit) return true;
+    if (limits.nodeLimit != 0 && searchNodes() >= limits.nodeLimit) return true;
     if (limits.pollingEnabled && limits.moveTimeMs >= 0 && elapsed >= limits.moveTimeMs) return true;
     if (currentPv.score > MATE_BOUND || currentPv.score < -MATE_BOUND) return true;
     // A single legal move needs no search; a single move the user chose to analyse does.

@@ -39,6 +39,8 @@ struct SearchLimits {
     // its limits, the thinking lines, the clock charge) is its node count at this
     // rate instead of the monotonic clock. 0: the monotonic clock.
     std::uint64_t nodeRate = 0;
+    // Threads the search runs on, the engine's own included (1..MAX_SEARCH_THREADS).
+    int threads = 1;
 };
 
 constexpr int MAX_PV_LINES = 64;

@@ -34,6 +34,7 @@
 #include "search/root.h"
 #include "search/searchHooks.h"
 #include "search/searchState.h"
+#include "search/threads.h"
 #include "search/timeControl.h"
 
 namespace protocol {
@@ -200,7 +201,7 @@ void printInfoLine(int score, int depth, const Move* line, bool withHashFull,
                    search::LineBound bound = search::LineBound::exact) {
     const std::int64_t ms = millisecondsSinceGo();
     // Before any thinking line (a book move) the node counter still holds an older search's count.
-    const std::uint64_t nodes = running.deepest > 0 ? search::info.nodeCount : 0;
+    const std::uint64_t nodes = running.deepest > 0 ? search::searchNodes() : 0;
     const std::uint64_t nps = nodesPerSecond(nodes, ms);
     if (depth < 1) depth = 1;
     char scoreText[32];
@@ -268,7 +269,7 @@ void printHandshake() {
     std::printf("option name Skill Level type spin default %d min 0 max %d\n", game::SKILL_LEVEL_MAX,
                 game::SKILL_LEVEL_MAX);
     // One search thread; match runners and testing farms set the option on every engine.
-    std::fputs("option name Threads type spin default 1 min 1 max 1\n", stdout);
+    std::printf("option name Threads type spin default 1 min 1 max %d\n", search::MAX_SEARCH_THREADS);
     std::fputs("uciok\n", stdout);
 }
 
@@ -360,8 +361,8 @@ void setOption(const char* line) {
         game::playLevel.elo = spinValueInRange("UCI_Elo", value, number, game::LEVEL_ELO_MIN, game::LEVEL_ELO_MAX);
     } else if (equalsIgnoringCase(name, "Skill Level") && hasNumber) {
         game::playLevel.skill = spinValueInRange("Skill Level", value, number, 0, game::SKILL_LEVEL_MAX);
-    } else if (equalsIgnoringCase(name, "Threads") && hasNumber && number == 1) {
-        // The one search thread there is.
+    } else if (equalsIgnoringCase(name, "Threads") && hasNumber) {
+        search::limits.threads = spinValueInRange("Threads", value, number, 1, search::MAX_SEARCH_THREADS);
     } else if (equalsIgnoringCase(name, "Threads") || equalsIgnoringCase(name, "Hash") ||
                equalsIgnoringCase(name, "Ponder") ||
                equalsIgnoringCase(name, "OwnBook") || equalsIgnoringCase(name, "Aggressiveness") ||
@@ -445,7 +446,7 @@ void printUciProgress() {
     if (now < running.nextProgressMs) return;
     running.nextProgressMs = now + PROGRESS_PERIOD_MS;
     const std::int64_t ms = millisecondsSinceGo();
-    const std::uint64_t nodes = search::info.nodeCount;
+    const std::uint64_t nodes = search::searchNodes();
     const int depth = search::info.rootDepth < 1 ? 1 : search::info.rootDepth;
     const int reached = search::info.selDepth - 1;
     std::printf("info depth %d seldepth %d nodes %llu nps %llu hashfull %d time %lld\n", depth,

@@ -34,6 +34,7 @@
 #include "protocol/xboard/strength.h"
 #include "search/hashTable.h"
 #include "search/searchState.h"
+#include "search/threads.h"
 #include "search/timeControl.h"
 
 namespace protocol {
@@ -114,7 +115,7 @@ Move think(int ponderSearch) {
         case game::ThinkEnd::SEARCHED:
             if (ponderSearch == 0 && game::thinkSettings.statMode == 1 && result.elapsedMs > 0) {
                 // The 32-bit count of the statistics line.
-                const unsigned long long nodes = static_cast<std::uint32_t>(search::info.nodeCount);
+                const unsigned long long nodes = static_cast<std::uint32_t>(search::searchNodes());
                 std::printf("\nnodes searched = %llu, speed = %llunps\n", nodes,
                             nodes * 1000ULL / static_cast<unsigned long long>(result.elapsedMs));
             }
@@ -437,6 +438,9 @@ void setNoise() {
 
 void setDepth() { search::limits.maxDepth = clampInt(readIntArgument(), 1, search::MAX_SEARCH_DEPTH); }
 
+// "cores N": the threads of the next searches, the engine's own included.
+void setCores() { search::limits.threads = clampInt(readIntArgument(), 1, search::MAX_SEARCH_THREADS); }
+
 // "st": a fixed time per move in seconds, decimals allowed, the clocks set so that
 // only it limits the search. No number at all counts as 0.
 void setMoveTime() {
@@ -519,7 +523,7 @@ void endEditOrReportStatus() {
     char move[MOVE_TEXT_SIZE] = "";
     if (game::searchRun.running && search::info.rootMove != NO_MOVE) moveToCoordinates(search::info.rootMove, move);
     std::printf("stat01: %lld %llu %i %i %i %s\n", static_cast<long long>(search::elapsedMs() / 10),
-                static_cast<unsigned long long>(search::info.nodeCount), search::info.rootDepth, left < 0 ? 0 : left,
+                static_cast<unsigned long long>(search::searchNodes()), search::info.rootDepth, left < 0 ? 0 : left,
                 total, move);
 }
 
@@ -571,7 +575,7 @@ void announceFeatures() {
     std::printf("feature done=0\n");
     std::printf("feature myname=\"Tamarind %s\" variants=\"normal,fischerandom\"\n", TAMARIND_VERSION);
     std::printf("feature ping=1 setboard=1 usermove=1 san=0 time=1 draw=1 sigint=0 sigterm=0 reuse=1 analyze=1\n");
-    std::printf("feature colors=0 name=1 ics=1 memory=1 smp=0 playother=1 pause=0 nps=1 debug=0 exclude=1\n");
+    std::printf("feature colors=0 name=1 ics=1 memory=1 smp=1 playother=1 pause=0 nps=1 debug=0 exclude=1\n");
     std::printf("feature setscore=0 highlight=0\n");
     std::printf("feature %s\n", MULTI_PV_FEATURE);
     std::printf("feature %s\n", MOVE_OVERHEAD_FEATURE);
@@ -746,7 +750,7 @@ constexpr CommandRow COMMAND_ROWS[] = {
     {"usermove", CMD_USERMOVE, enterUserMove, OUTSIDE_EDIT},
     {"memory", CMD_MEMORY, sizeTablesToMemory},
     {"playother", CMD_PLAYOTHER, playOtherSide},
-    {"cores", CMD_CORES, nullptr},  // one thread only
+    {"cores", CMD_CORES, setCores},
     {"egtpath", CMD_EGTPATH, nullptr},  // no endgame tables
     {"computer", CMD_COMPUTER, nullptr, ANYWHERE, false, true},
     {"name", CMD_NAME, nullptr, ANYWHERE, false, true},
