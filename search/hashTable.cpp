@@ -354,4 +354,15 @@ bool isRepetitionDraw() {
     return count >= 2;
 }
 
+int hashFullPermille(int sample) {
+    if (table.white == nullptr) return 0;
+    const std::uint32_t entries = table.mask + 1;
+    if (entries < static_cast<std::uint32_t>(sample)) sample = static_cast<int>(entries);
+    int used = 0;
+    for (int i = 0; i < sample; ++i) {
+        if ((loadWord(table.white[i].a) >> TYPE_SHIFT) != HASH_EMPTY) ++used;
+    }
+    return sample <= 0 ? 0 : used * 1000 / sample;
+}
+
 }  // namespace search

@@ -116,6 +116,9 @@ void hashDropSearchSaves();
 // release registered for exit (once). False only when not even brain 1 can be allocated.
 bool initHashTable();
 void recordGameKey();
+// Permille of the first sample entries of White's table that hold a position; safe
+// while a threaded search writes the table.
+int hashFullPermille(int sample);
 bool isRepetitionDraw();
 
 }  // namespace search

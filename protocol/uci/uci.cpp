@@ -176,16 +176,7 @@ void appendScore(char* out, std::size_t room, int score) {
     }
 }
 
-// Permille of a sample of the table's first entries that hold a position.
-int hashFullPermille() {
-    if (search::table.white == nullptr) return 0;
-    const std::uint32_t entries = search::table.mask + 1;
-    const int sample = entries < HASHFULL_SAMPLE ? static_cast<int>(entries) : HASHFULL_SAMPLE;
-    int used = 0;
-    for (int i = 0; i < sample; ++i)
-        if ((search::table.white[i].a >> 62) != search::HASH_EMPTY) ++used;
-    return sample == 0 ? 0 : used * 1000 / sample;
-}
+int hashFullPermille() { return search::hashFullPermille(HASHFULL_SAMPLE); }
 
 // The deepest ply below the root that the iteration reached, at least its nominal depth.
 int selectiveDepth(int depth) {

@@ -436,7 +436,7 @@ const ConversationCase CASES[] = {
 ~ feature done=0
 ~ feature myname="Tamarind [0-9.]+" variants="normal,fischerandom"
 ~ feature (?=.*\bping=1)(?=.*\bsetboard=1)(?=.*\busermove=1)(?=.*\btime=1)(?=.*\bsigint=0)(?=.*\bsigterm=0)(?=.*\breuse=1)(?=.*\banalyze=1)(?=.*\bsan=0).*
-~ feature (?=.*\bcolors=0)(?=.*\bname=1)(?=.*\bics=1)(?=.*\bmemory=1)(?=.*\bplayother=1)(?=.*\bsmp=0)(?=.*\bexclude=1)(?=.*\bnps=1).*
+~ feature (?=.*\bcolors=0)(?=.*\bname=1)(?=.*\bics=1)(?=.*\bmemory=1)(?=.*\bplayother=1)(?=.*\bsmp=1)(?=.*\bexclude=1)(?=.*\bnps=1).*
 ~ feature option="MultiPV -spin 1 1 64"
 ~ feature option="Move Overhead -spin 40 0 5000"
 ~ feature option="Limit strength -check 0"

@@ -82,7 +82,7 @@ const UciCase CASES[] = {
 < option name UCI_LimitStrength type check default false
 < option name UCI_Elo type spin default 2000 min 800 max 2000
 < option name Skill Level type spin default 20 min 0 max 20
-< option name Threads type spin default 1 min 1 max 1
+< option name Threads type spin default 1 min 1 max 256
 < uciok
 > debug on
 > debug off
@@ -181,7 +181,14 @@ const UciCase CASES[] = {
 ~ info string Aggressiveness 99999999999999999999 is outside -100\.\.128, it is set to 128
 > setoption name Threads value 1
 > setoption name Threads value 4
+! info string Threads .*
+> setoption name Threads value 0
+~ info string Threads 0 is outside 1\.\.256, it is set to 1
+> setoption name Threads value 9999
+~ info string Threads 9999 is outside 1\.\.256, it is set to 256
+> setoption name Threads value many
 ~ info string bad value for option Threads
+> setoption name Threads value 1
 > go perft 0
 ~ info string perft needs a depth from 1 to 20
 > go perft
