@@ -16,11 +16,13 @@ struct UciMatchCase {
     const char* name;
     bool tamarindWhite;
     int elo = 0;  // a play level, 0: full strength
+    int threads = 1;
 };
 
 // A level waits for its moves on the clock like a person: it must still keep to it.
 constexpr UciMatchCase UCI_MATCH_CASES[] = {
-    {"tamarindWhite", true}, {"tamarindBlack", false}, {"levelTamarindBlack", false, 1000}};
+    {"tamarindWhite", true}, {"tamarindBlack", false}, {"levelTamarindBlack", false, 1000},
+    {"fourThreadsTamarindWhite", true, 0, 4}};
 
 void PrintTo(const UciMatchCase& c, std::ostream* out) { *out << c.name; }
 
@@ -30,7 +32,8 @@ TEST_P(UciMatchTest, playsAWholeGameWithoutFault) {
     matchTest::GameSettings settings;
     const int ours = GetParam().tamarindWhite ? matchTest::WHITE : matchTest::BLACK;
     settings.players[ours] = matchTest::tamarindEngine(matchTest::Protocol::UCI);
-    settings.players[ours].setupCommands = {"setoption name Hash value 16"};
+    settings.players[ours].setupCommands = {"setoption name Hash value 16",
+                                            "setoption name Threads value " + std::to_string(GetParam().threads)};
     if (GetParam().elo > 0) {
         settings.players[ours].setupCommands.push_back("setoption name UCI_LimitStrength value true");
         settings.players[ours].setupCommands.push_back("setoption name UCI_Elo value " + std::to_string(GetParam().elo));
