@@ -208,7 +208,10 @@ void clearPonderLine() {
 
 void chargeClock(std::int64_t elapsed) {
     if (limits.ponderSearch != 0) return;
-    Clock& clock = search::clockOf(board::sideToMove);
+    chargeClock(search::clockOf(board::sideToMove), elapsed);
+}
+
+void chargeClock(Clock& clock, std::int64_t elapsed) {
     clock.timeLeftMs = boundedClock(boundedClock(clock.timeLeftMs) - boundedClock(elapsed));
 }
 

@@ -1,6 +1,6 @@
 // Time control: the budget and hard limit of a search (timing), the stop test between
-// iterations and the input poll inside it. Also the search limits that the command
-// loop writes (limits: maxDepth, moveTimeMs, suddenDeath, ponderSearch, polling).
+// iterations and the input poll inside it. Also the running search's limits and
+// clocks, its copy of the request (search/searchRequest.h) it was given.
 // Every time is in milliseconds of one monotonic clock.
 #pragma once
 
@@ -19,7 +19,7 @@ constexpr std::int64_t ENDLESS_CLOCK_MS = 999999000;
 constexpr std::int64_t DEFAULT_MOVE_OVERHEAD_MS = 40;
 constexpr std::int64_t MAX_MOVE_OVERHEAD_MS = 5000;
 
-// What the user asked of the searches (the command loop and the bench write it).
+// What the user asked of one search (a SearchRequest's; the session keeps the standing ones).
 struct SearchLimits {
     int maxDepth = MAX_SEARCH_DEPTH;  // 1..MAX_SEARCH_DEPTH
     std::int64_t moveTimeMs = -1;  // fixed time per move ("st"); below 0 never limits
@@ -65,8 +65,8 @@ struct Clock {
     std::int64_t incrementMs = 0;
 };
 
-extern SearchLimits limits;
-extern Clock clocks[2];  // White's, Black's
+extern SearchLimits limits;  // the running search's, from its request
+extern Clock clocks[2];  // White's, Black's, the same
 // By the side record's identity, not its fields, so that it may be taken before start-up.
 inline Clock& clockOf(const board::SideState* side) { return clocks[side == &board::blackSide ? 1 : 0]; }
 inline Clock& clockOf(const board::SideState& side) { return clockOf(&side); }
@@ -110,6 +110,8 @@ void continueAfterPonderHit();
 void clearPonderLine();
 // End of a think cycle: timeLeftMs of sideToMove -= elapsed unless pondering (saturating).
 void chargeClock(std::int64_t elapsedMs);
+// The same charge on a clock the game keeps.
+void chargeClock(Clock& clock, std::int64_t elapsedMs);
 // After a ponder search outside analysis: keep currentPv and its duration for the
 // ponder-hit credit of the next allocateTime.
 void keepPonderLine(std::int64_t elapsedMs);

@@ -346,11 +346,11 @@ void setOption(const char* line) {
         board::chess960 = isTrue;
         applied.known = false;
     } else if (equalsIgnoringCase(name, "MultiPV") && hasNumber) {
-        search::limits.multiPv = spinValueInRange("MultiPV", value, number, 1, search::MAX_PV_LINES);
+        game::sessionSettings.limits.multiPv = spinValueInRange("MultiPV", value, number, 1, search::MAX_PV_LINES);
     } else if (equalsIgnoringCase(name, "UCI_AnalyseMode") && (isTrue || isFalse)) {
         session.analyseMode = isTrue;
     } else if (equalsIgnoringCase(name, "Move Overhead") && hasNumber) {
-        search::limits.moveOverheadMs =
+        game::sessionSettings.limits.moveOverheadMs =
             spinValueInRange("Move Overhead", value, number, 0, static_cast<int>(search::MAX_MOVE_OVERHEAD_MS));
     } else if (equalsIgnoringCase(name, "Aggressiveness") && hasNumber) {
         eval::aggressiveness = spinValueInRange("Aggressiveness", value, number, AGGRESSIVENESS_MIN, AGGRESSIVENESS_MAX);
@@ -609,30 +609,31 @@ void parseGoLine(const char* line, GoRequest& out) {
 
 namespace {
 
-// The clock adapter: every clock figure of a "go" into the search's clocks and limits
-// for the side to move, in milliseconds, so that the budget comes from the same
-// allocation as on the xboard side.
-void applyGoClocks(const GoRequest& go) {
-    search::Clock& clock = search::clockOf(board::sideToMove);
+// The clock adapter: every clock figure of a "go" into the game's clock of the side to
+// move and the request's clocks and limits, in milliseconds, so that the budget comes
+// from the same allocation as on the xboard side.
+void applyGoClocks(const GoRequest& go, search::SearchRequest& request) {
+    search::Clock& clock = game::clockOf(board::sideToMove);
     const int side = board::sideToMove == &board::blackSide ? 1 : 0;
     clock = {};
-    search::limits.moveTimeMs = -1;
-    search::limits.suddenDeath = 0;
+    request.limits.moveTimeMs = -1;
+    request.limits.suddenDeath = 0;
     if (go.moveTimeMs != NOT_GIVEN) {
         // A fixed time per move, as "st" gives it: a clock that never runs short, and
         // the move time as the hard limit.
         clock.timeLeftMs = clock.controlTimeMs = search::ENDLESS_CLOCK_MS;
         clock.movesToGo = clock.controlMoves = 1;
-        search::limits.moveTimeMs = go.moveTimeMs;
+        request.limits.moveTimeMs = go.moveTimeMs;
     } else if (go.timeMs[side] != NOT_GIVEN) {
         clock.timeLeftMs = clock.controlTimeMs = go.timeMs[side];
         clock.incrementMs = go.incrementMs[side];
         clock.movesToGo = clock.controlMoves = go.movesToGo;
-        search::limits.suddenDeath = clock.movesToGo > 0 ? 0 : 1;
+        request.limits.suddenDeath = clock.movesToGo > 0 ? 0 : 1;
     } else {
         clock.timeLeftMs = clock.controlTimeMs = search::ENDLESS_CLOCK_MS;
         clock.movesToGo = clock.controlMoves = 1;
     }
+    request.clockOf(board::sideToMove) = clock;
 }
 
 // Keeps a line for after the search; a full store drops it with a word.
@@ -765,8 +766,7 @@ void runPerft(int depth) {
 
 // "searchmoves": the named moves that are legal here become the only root moves, the
 // others are reported; when none is legal, every move is searched.
-void restrictRootMoves(const GoRequest& request) {
-    game::RootMoveFilter& filter = game::rootMoveFilter;
+void restrictRootMoves(const GoRequest& request, search::RootMoveFilter& filter) {
     filter.onlyListed = true;
     filter.count = 0;
     for (int i = 0; i < request.searchMoveCount; ++i) {
@@ -786,11 +786,11 @@ void restrictRootMoves(const GoRequest& request) {
 
 // "go mate N": a mate in N moves is a line of 2N - 1 plies; without a deeper limit of
 // its own the search ends a few plies beyond that. A mate is never looked up in the book.
-void limitToMateSearch(std::int32_t mateMoves) {
+void limitToMateSearch(std::int32_t mateMoves, search::SearchLimits& limits) {
     if (mateMoves <= 0) return;
     const int plies = mateMoves > search::MAX_SEARCH_DEPTH / 2 ? search::MAX_SEARCH_DEPTH
                                                                : 2 * mateMoves - 1 + MATE_SEARCH_MARGIN;
-    search::limits.maxDepth = std::min(search::limits.maxDepth, plies);
+    limits.maxDepth = std::min(limits.maxDepth, plies);
     game::thinkSettings.analyzeMode = 1;
 }
 
@@ -810,7 +810,6 @@ void go(const char* line) {
 
     Move best = NO_MOVE;
     if (!refuseUnsearchableHere() && !positionEndsGame()) {
-        const search::SearchLimits savedLimits = search::limits;
         const int savedAnalyze = game::thinkSettings.analyzeMode;
         const int savedBookDisabled = game::thinkSettings.bookDisabled;
         // The book answers only a game on the engine's clock; a fixed time, a depth, a
@@ -819,24 +818,23 @@ void go(const char* line) {
         if (!onClock || request.depth > 0 || request.nodes > 0 || session.analyseMode) {
             game::thinkSettings.bookDisabled = 1;
         }
-        applyGoClocks(request);
-        search::limits.nodeLimit = request.nodes > 0 ? static_cast<std::uint64_t>(request.nodes) : 0;
-        search::limits.maxDepth = request.depth > 0 ? std::min(request.depth, search::MAX_SEARCH_DEPTH)
-                                                    : search::MAX_SEARCH_DEPTH;
-        search::limits.pollingEnabled = true;
-        limitToMateSearch(request.mateMoves);
-        restrictRootMoves(request);
+        // Without a clock (or until ponderhit) the search runs until a limit or stop.
+        search::SearchRequest search = game::sessionRequest(timed && !request.ponder ? 0 : 1);
+        applyGoClocks(request, search);
+        search.limits.nodeLimit = request.nodes > 0 ? static_cast<std::uint64_t>(request.nodes) : 0;
+        search.limits.maxDepth = request.depth > 0 ? std::min(request.depth, search::MAX_SEARCH_DEPTH)
+                                                   : search::MAX_SEARCH_DEPTH;
+        search.limits.pollingEnabled = true;
+        limitToMateSearch(request.mateMoves, search.limits);
+        restrictRootMoves(request, search.rootMoves);
         // Analysis never answers from the book.
         if (request.infinite) game::thinkSettings.analyzeMode = 1;
         search::clearPonderLine();
         running.searching = true;
-        // Without a clock (or until ponderhit) the search runs until a limit or stop.
-        best = game::runThink(timed && !request.ponder ? 0 : 1).move;
+        best = game::runThink(search).move;
         running.searching = false;
-        game::rootMoveFilter.count = 0;
         game::thinkSettings.analyzeMode = savedAnalyze;
         game::thinkSettings.bookDisabled = savedBookDisabled;
-        search::limits = savedLimits;
         // The root list of the think cycle is the position's legal list.
         if (best == NO_MOVE && movegen::plyMoveCount[1] > 0) best = movegen::plyMoves[1][0];
         const int depth = running.deepest > search::currentPv.depth ? running.deepest : search::currentPv.depth;

@@ -103,11 +103,14 @@ void announceGameEnd() {
     if (end == game::GameEnd::NONE) printDrawClaim(game::drawByRuleHere());
 }
 
-// The think cycle with the given search kind, and the lines it calls for: the
-// refusal or the end of the game, else the statistics of an own search and the
-// result line. Returns the move found, NO_MOVE when there is none.
-Move think(int ponderSearch) {
-    const game::ThinkResult result = game::runThink(ponderSearch);
+// The think cycle with the given search kind, from the session's limits and clocks
+// and the root moves allowed, and the lines it calls for: the refusal or the end of
+// the game, else the statistics of an own search and the result line. Returns the
+// move found, NO_MOVE when there is none.
+Move think(int ponderSearch, const search::RootMoveFilter& rootMoves = {}) {
+    search::SearchRequest request = game::sessionRequest(ponderSearch);
+    request.rootMoves = rootMoves;
+    const game::ThinkResult result = game::runThink(request);
     switch (result.end) {
         case game::ThinkEnd::REFUSED: printRefusal(result.refusal); break;
         case game::ThinkEnd::GAME_OVER: printGameEnd(result.gameEnd); break;
@@ -137,7 +140,7 @@ void rememberOwnSearch(Move m) {
 void takeBackOneMove() {
     if (board::ply <= 1) return;
     board::takeBackMove(board::moveHistory[board::ply - 1]);
-    ++search::clockOf(board::sideToMove).movesToGo;
+    ++game::clockOf(board::sideToMove).movesToGo;
     search::hashRestoreSlot();
 }
 
@@ -162,8 +165,8 @@ board::SideState* engineSide() {
 // The reported clocks onto the colours of the side the engine now plays and the other.
 void applyClockReports() {
     board::SideState* engine = engineSide();
-    if (clockReports.engineGiven) search::clockOf(engine).timeLeftMs = clockReports.engineMs;
-    if (clockReports.opponentGiven) search::clockOf(board::otherSide(engine)).timeLeftMs = clockReports.opponentMs;
+    if (clockReports.engineGiven) game::clockOf(engine).timeLeftMs = clockReports.engineMs;
+    if (clockReports.opponentGiven) game::clockOf(board::otherSide(engine)).timeLeftMs = clockReports.opponentMs;
 }
 
 // "white" and "black": the named side moves, the engine plays the other.
@@ -342,7 +345,7 @@ void startNewGame() {
     ownSearch = {};
     clockReports = {};
     settings.forceMode = 0;
-    search::limits.nodeRate = 0;  // a node rate holds for one game
+    game::sessionSettings.limits.nodeRate = 0;  // a node rate holds for one game
 }
 
 void enterForceMode() { settings.forceMode = 1; }
@@ -371,7 +374,7 @@ void engineTakesSideToMove() {
 void setEngineClock() {
     clockReports.engineMs = static_cast<std::int64_t>(ioHooks.readTime()) * 10;
     clockReports.engineGiven = true;
-    if (settings.forceMode == 0) search::clockOf(engineSide()).timeLeftMs = clockReports.engineMs;
+    if (settings.forceMode == 0) game::clockOf(engineSide()).timeLeftMs = clockReports.engineMs;
 }
 
 // "otim": the opponent's clock, as "time" sets the engine's.
@@ -380,7 +383,7 @@ void setOpponentClock() {
     clockReports.opponentGiven = true;
     board::SideState* human =
         board::sideToMove->playerType == board::PLAYER_HUMAN ? board::sideToMove : board::opponent;
-    if (settings.forceMode == 0) search::clockOf(human).timeLeftMs = clockReports.opponentMs;
+    if (settings.forceMode == 0) game::clockOf(human).timeLeftMs = clockReports.opponentMs;
 }
 
 // A new time control sets both clocks: reports from before it are forgotten.
@@ -435,7 +438,7 @@ void setNoise() {
     settings.noiseLevel = level <= 0 ? 1 : level;
 }
 
-void setDepth() { search::limits.maxDepth = clampInt(readIntArgument(), 1, search::MAX_SEARCH_DEPTH); }
+void setDepth() { game::sessionSettings.limits.maxDepth = clampInt(readIntArgument(), 1, search::MAX_SEARCH_DEPTH); }
 
 // "st": a fixed time per move in seconds, decimals allowed, the clocks set so that
 // only it limits the search. No number at all counts as 0.
@@ -443,13 +446,13 @@ void setMoveTime() {
     std::int64_t ms = 0;
     if (!readTimeArgument(1000, ms) || ms < 0) ms = 0;
     for (board::SideState* side : {board::sideToMove, board::opponent}) {
-        search::clockOf(side).movesToGo = 1;
-        search::clockOf(side).controlMoves = 1;
-        search::clockOf(side).timeLeftMs = search::ENDLESS_CLOCK_MS;
-        search::clockOf(side).controlTimeMs = search::ENDLESS_CLOCK_MS;
+        game::clockOf(side).movesToGo = 1;
+        game::clockOf(side).controlMoves = 1;
+        game::clockOf(side).timeLeftMs = search::ENDLESS_CLOCK_MS;
+        game::clockOf(side).controlTimeMs = search::ENDLESS_CLOCK_MS;
     }
-    search::limits.moveTimeMs = ms;
-    search::limits.suddenDeath = 0;
+    game::sessionSettings.limits.moveTimeMs = ms;
+    game::sessionSettings.limits.suddenDeath = 0;
     clockReports = {};
 }
 
@@ -539,7 +542,7 @@ Move expectedMove() {
     if (m != NO_MOVE && movegen::findLegalMove(m) != 0) return m;
     m = search::hashProbe().move;
     if (m != NO_MOVE && movegen::findLegalMove(m) != 0) return m;
-    return game::quietSearchMove(HINT_SEARCH_MS);
+    return game::quietSearchMove(HINT_SEARCH_MS, game::sessionSettings.limits.multiPv);
 }
 
 // Protocol 2 and a person at a terminal get a hint; version 1 over a pipe none.
@@ -850,9 +853,7 @@ bool executeCommand(int code) {
     runCommandHandler(code);
     // analysis step: the analysis restarts after every command
     if (game::thinkSettings.analyzeMode == 1 && settings.editMode == 0 && !refuseUnsearchable()) {
-        applyExclusions();
-        think(1);
-        dropExclusionFilter();
+        think(1, exclusionFilter());
     }
     return true;
 }
