@@ -204,6 +204,8 @@ ThinkResult think(const search::SearchRequest& request) {
     result.elapsedMs = search::elapsedMs();
     result.clockCharged = finishCycle(result.elapsedMs);
     result.movesToGo = search::clockOf(board::sideToMove).movesToGo;
+    result.nodes = search::info.nodeCount;
+    result.selDepth = search::info.selDepth - 1;
     result.end = ThinkEnd::SEARCHED;
     result.move = search::currentPv.moves[0];
     return result;

@@ -75,6 +75,10 @@ struct ThinkResult {
     // to the side to move's clock; the clock itself is the caller's.
     bool clockCharged = false;
     int movesToGo = 0;  // the side to move's count of moves the search's budget assumed
+    // What the search came to besides its line (search::currentPv): the cycle's node
+    // count and the plies below the root its last iteration reached.
+    std::uint64_t nodes = 0;
+    int selDepth = 0;
 };
 
 // The cycle for the side to move, as request asks; the line found is

@@ -161,7 +161,7 @@ void pollInput() {
     const bool outOfTime = clockApplies && limits.ponderSearch == 0 && elapsedMs() >= timing.hardLimitMs;
     const bool waiting = inputApplies && hooks.inputIsWaiting();
     info.abortSearch = nodesSpent || waiting || outOfTime ? 1 : 0;
-    hooks.searchPolled();
+    hooks.reportProgress(progressNow(ProgressKind::poll));
 }
 
 void restartPollCountdown() {

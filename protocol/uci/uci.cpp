@@ -187,8 +187,8 @@ int hashFullPermille() {
 }
 
 // The deepest ply below the root that the iteration reached, at least its nominal depth.
-int selectiveDepth(int depth) {
-    const int reached = running.deepest > 0 ? search::info.selDepth - 1 : 0;
+int selectiveDepth(int depth, int reachedBelowRoot) {
+    const int reached = running.deepest > 0 ? reachedBelowRoot : 0;
     return reached > depth ? reached : depth;
 }
 
@@ -196,23 +196,25 @@ std::uint64_t nodesPerSecond(std::uint64_t nodes, std::int64_t ms) {
     return nodes * 1000u / static_cast<std::uint64_t>(ms > 0 ? ms : 1);
 }
 
-void printInfoLine(int score, int depth, const Move* line, bool withHashFull,
-                   search::LineBound bound = search::LineBound::exact) {
+// One "info" line of the record, at the depth shown (the record's own, or its iteration's).
+void printInfoLine(const search::LineReport& report, int depth, bool withHashFull) {
     const std::int64_t ms = millisecondsSinceGo();
-    // Before any thinking line (a book move) the node counter still holds an older search's count.
-    const std::uint64_t nodes = running.deepest > 0 ? search::info.nodeCount : 0;
+    // Before any thinking line (a book move) no count of this search is known.
+    const std::uint64_t nodes = running.deepest > 0 ? report.nodes : 0;
     const std::uint64_t nps = nodesPerSecond(nodes, ms);
     if (depth < 1) depth = 1;
     char scoreText[32];
-    appendScore(scoreText, sizeof scoreText, score);
-    std::printf("info depth %d seldepth %d", depth, selectiveDepth(depth));
+    appendScore(scoreText, sizeof scoreText, report.score);
+    std::printf("info depth %d seldepth %d", depth, selectiveDepth(depth, report.selDepth));
     // Several lines are numbered; a single line looks as it always did.
-    if (search::limits.multiPv > 1) std::printf(" multipv %d", search::info.pvIndex + 1);
+    if (report.lineCount > 1) std::printf(" multipv %d", report.lineIndex + 1);
     std::printf(" %s", scoreText);
+    const search::LineBound bound = report.bound;
     if (bound != search::LineBound::exact) std::fputs(bound == search::LineBound::lower ? " lowerbound" : " upperbound", stdout);
     std::printf(" time %lld nodes %llu nps %llu", static_cast<long long>(ms), static_cast<unsigned long long>(nodes),
                 static_cast<unsigned long long>(nps));
     if (withHashFull) std::printf(" hashfull %d", hashFullPermille());
+    const Move* line = report.moves;
     if (line != nullptr && line[0] != NO_MOVE) {
         std::fputs(" pv", stdout);
         char text[UCI_MOVE_TEXT_SIZE];
@@ -227,24 +229,45 @@ void printInfoLine(int score, int depth, const Move* line, bool withHashFull,
 // Several lines in a long depth: the lines it has found so far and the best yet of the
 // one it searches, each with its number, so that an interface shows more than the
 // last depth's lines for all that time. False when the depth has no line yet.
-bool printLinesInProgress() {
-    const int searched = search::info.pvIndex;
+bool printLinesInProgress(const search::ProgressReport& progress) {
     int k = 0;
-    search::LineBound bound = search::LineBound::exact;
-    for (const search::PvRecord* line = search::lineOfDepthInProgress(0, bound); line != nullptr;
-         line = search::lineOfDepthInProgress(++k, bound)) {
-        search::info.pvIndex = k;
-        printInfoLine(line->score, line->depth, line->moves, false, bound);
+    search::LineReport report;
+    report.selDepth = progress.selDepth;
+    report.lineCount = progress.lineCount;
+    report.nodes = progress.nodes;
+    for (const search::PvRecord* line = search::lineOfDepthInProgress(0, report.bound); line != nullptr;
+         line = search::lineOfDepthInProgress(++k, report.bound)) {
+        report.score = line->score;
+        report.depth = line->depth;
+        report.lineIndex = k;
+        report.moves = line->moves;
+        printInfoLine(report, line->depth, false);
     }
-    search::info.pvIndex = searched;
     return k > 0;
 }
 
-// search::hooks.printFailLow in UCI mode: the iteration's score is at most bound.
-void printUciFailLow(int bound, int depth, const Move* line) {
+// A failed-low iteration in UCI mode: its score is at most the record's.
+void printUciFailLow(const search::LineReport& report) {
     if (game::thinkSettings.silent) return;
+    if (report.depth > running.deepest) running.deepest = report.depth;
+    printInfoLine(report, report.depth, false);
+}
+
+void printUciCurrentMove(const search::ProgressReport& progress) {
+    if (game::thinkSettings.silent || millisecondsSinceGo() < CURRENT_MOVE_AFTER_MS) return;
+    char text[UCI_MOVE_TEXT_SIZE];
+    moveToUci(progress.rootMove, text);
+    std::printf("info currmove %s currmovenumber %d\n", text, progress.rootMoveIndex + 1);
+}
+
+// A thinking line in UCI mode.
+void printUciThinking(const search::LineReport& report) {
+    if (game::thinkSettings.silent) return;
+    // The line's own depth stays where it was when a deeper iteration keeps the move.
+    const int depth = report.rootDepth > report.depth ? report.rootDepth : report.depth;
     if (depth > running.deepest) running.deepest = depth;
-    printInfoLine(bound, depth, line, false, search::LineBound::upper);
+    printInfoLine(report, depth, false);
+    running.nextLinesMs = search::currentMs() + LINES_PERIOD_MS;
 }
 
 void printHandshake() {
@@ -439,37 +462,34 @@ void startUciProgress() {
     running.nextLinesMs = running.startMs + LINES_PERIOD_MS;
 }
 
-void printUciProgress() {
+void printUciProgress(const search::ProgressReport& progress) {
+    if (progress.kind == search::ProgressKind::rootMove) {
+        printUciCurrentMove(progress);
+        return;
+    }
     if (game::thinkSettings.silent) return;
     const std::int64_t now = search::currentMs();
     if (now < running.nextProgressMs) return;
     running.nextProgressMs = now + PROGRESS_PERIOD_MS;
     const std::int64_t ms = millisecondsSinceGo();
-    const std::uint64_t nodes = search::info.nodeCount;
-    const int depth = search::info.rootDepth < 1 ? 1 : search::info.rootDepth;
-    const int reached = search::info.selDepth - 1;
+    const std::uint64_t nodes = progress.nodes;
+    const int depth = progress.depth < 1 ? 1 : progress.depth;
+    const int reached = progress.selDepth;
     std::printf("info depth %d seldepth %d nodes %llu nps %llu hashfull %d time %lld\n", depth,
                 reached > depth ? reached : depth, static_cast<unsigned long long>(nodes),
                 static_cast<unsigned long long>(nodesPerSecond(nodes, ms)), hashFullPermille(), static_cast<long long>(ms));
     // Until the depth has a line to show, it shows it at the next chance.
-    if (search::limits.multiPv > 1 && now >= running.nextLinesMs && printLinesInProgress())
+    if (progress.lineCount > 1 && now >= running.nextLinesMs && printLinesInProgress(progress))
         running.nextLinesMs = now + LINES_PERIOD_MS;
 }
 
-void printUciCurrentMove() {
-    if (game::thinkSettings.silent || millisecondsSinceGo() < CURRENT_MOVE_AFTER_MS) return;
-    char text[UCI_MOVE_TEXT_SIZE];
-    moveToUci(search::info.rootMove, text);
-    std::printf("info currmove %s currmovenumber %d\n", text, search::info.rootMoveIndex + 1);
-}
-
-void printUciThinking(int score, int depth, const Move* line, unsigned, std::uint64_t) {
-    if (game::thinkSettings.silent) return;
-    // The line's own depth stays where it was when a deeper iteration keeps the move.
-    if (search::info.rootDepth > depth) depth = search::info.rootDepth;
-    if (depth > running.deepest) running.deepest = depth;
-    printInfoLine(score, depth, line, false, search::info.lineBound);
-    running.nextLinesMs = search::currentMs() + LINES_PERIOD_MS;
+void printUciLine(const search::LineReport& report) {
+    switch (report.kind) {
+        case search::LineKind::thinking: printUciThinking(report); break;
+        case search::LineKind::failLow: printUciFailLow(report); break;
+        // Each depth's line once, with this search's figures.
+        case search::LineKind::knownDepth: break;
+    }
 }
 
 void moveToUci(Move move, char* out) {
@@ -831,14 +851,22 @@ void go(const char* line) {
         if (request.infinite) game::thinkSettings.analyzeMode = 1;
         search::clearPonderLine();
         running.searching = true;
-        best = game::runThink(search).move;
+        const game::ThinkResult result = game::runThink(search);
+        best = result.move;
         running.searching = false;
         game::thinkSettings.analyzeMode = savedAnalyze;
         game::thinkSettings.bookDisabled = savedBookDisabled;
         // The root list of the think cycle is the position's legal list.
         if (best == NO_MOVE && movegen::plyMoveCount[1] > 0) best = movegen::plyMoves[1][0];
         const int depth = running.deepest > search::currentPv.depth ? running.deepest : search::currentPv.depth;
-        printInfoLine(search::currentPv.score, depth, search::currentPv.moves, true);
+        search::LineReport final;
+        final.score = search::currentPv.score;
+        final.depth = depth;
+        final.selDepth = result.selDepth;
+        final.lineCount = search.limits.multiPv;
+        final.nodes = result.nodes;
+        final.moves = search::currentPv.moves;
+        printInfoLine(final, depth, true);
     }
     if (running.holdsBestMove) waitForRelease();
     printBestMove(best);
@@ -848,12 +876,8 @@ void go(const char* line) {
 // and the table takes the size the Hash option announces.
 void enterUciMode() {
     search::hooks.inputIsWaiting = pollDuringSearch;
-    search::hooks.printThinking = printUciThinking;
-    search::hooks.printFailLow = printUciFailLow;
-    // Each depth's line once, with this search's figures.
-    search::hooks.printKnownDepth = [](int, int, const Move*) {};
-    search::hooks.searchPolled = printUciProgress;
-    search::hooks.rootMoveStarted = printUciCurrentMove;
+    search::hooks.reportLine = printUciLine;
+    search::hooks.reportProgress = printUciProgress;
     game::thinkHooks.repetitionFound = nullptr;  // the interface judges repetitions
     game::thinkHooks.drawByRuleFound = nullptr;  // and the other draws
     game::sessionSettings.interfaceKeepsClocks = true;

@@ -33,6 +33,7 @@
 #include "protocol/xboard/settings.h"
 #include "protocol/xboard/strength.h"
 #include "search/hashTable.h"
+#include "search/searchReport.h"
 #include "search/searchState.h"
 #include "search/timeControl.h"
 
@@ -117,7 +118,7 @@ Move think(int ponderSearch, const search::RootMoveFilter& rootMoves = {}) {
         case game::ThinkEnd::SEARCHED:
             if (ponderSearch == 0 && game::thinkSettings.statMode == 1 && result.elapsedMs > 0) {
                 // The 32-bit count of the statistics line.
-                const unsigned long long nodes = static_cast<std::uint32_t>(search::info.nodeCount);
+                const unsigned long long nodes = static_cast<std::uint32_t>(result.nodes);
                 std::printf("\nnodes searched = %llu, speed = %llunps\n", nodes,
                             nodes * 1000ULL / static_cast<unsigned long long>(result.elapsedMs));
             }
@@ -517,13 +518,13 @@ void endEditOrReportStatus() {
         return;
     }
     if (!protocol2() || game::thinkSettings.analyzeMode == 0) return;
-    const int total = movegen::plyMoveCount[1];
-    const int left = total - search::info.rootMoveIndex - 1;
+    const search::ProgressReport progress = search::progressNow();
+    const int total = progress.rootMoveCount;
+    const int left = total - progress.rootMoveIndex - 1;
     char move[MOVE_TEXT_SIZE] = "";
-    if (game::searchRun.running && search::info.rootMove != NO_MOVE) moveToCoordinates(search::info.rootMove, move);
-    std::printf("stat01: %lld %llu %i %i %i %s\n", static_cast<long long>(search::elapsedMs() / 10),
-                static_cast<unsigned long long>(search::info.nodeCount), search::info.rootDepth, left < 0 ? 0 : left,
-                total, move);
+    if (game::searchRun.running && progress.rootMove != NO_MOVE) moveToCoordinates(progress.rootMove, move);
+    std::printf("stat01: %lld %llu %i %i %i %s\n", static_cast<long long>(progress.elapsedMs / 10),
+                static_cast<unsigned long long>(progress.nodes), progress.depth, left < 0 ? 0 : left, total, move);
 }
 
 // The move the engine expects next in the game: a running search's first move, else

@@ -29,7 +29,7 @@ void startUpOnce() {
     // The hooks the protocol folder fills in the engine: no input ever waits and
     // thinking lines are dropped.
     search::hooks.inputIsWaiting = [] { return false; };
-    search::hooks.printThinking = [](int, int, const board::Move*, unsigned, std::uint64_t) {};
+    search::hooks.reportLine = [](const search::LineReport&) {};
     ASSERT_TRUE(game::buildBook());
 }
 

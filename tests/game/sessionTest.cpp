@@ -61,10 +61,10 @@ using SessionTest = GameTest;
 
 TEST_F(SessionTest, runThinkRecordsTheRunningSearchOnlyWhileItRuns) {
     static game::SearchRun seen;
-    search::hooks.printThinking = [](int, int, const board::Move*, unsigned, std::uint64_t) { seen = game::searchRun; };
+    search::hooks.reportLine = [](const search::LineReport&) { seen = game::searchRun; };
     game::thinkSettings.bookDisabled = 1;
     const game::ThinkResult result = game::runThink(gametest::thinkRequest());
-    search::hooks.printThinking = [](int, int, const board::Move*, unsigned, std::uint64_t) {};
+    search::hooks.reportLine = [](const search::LineReport&) {};
     EXPECT_EQ(result.end, game::ThinkEnd::SEARCHED);
     EXPECT_TRUE(seen.running);
     EXPECT_TRUE(seen.ownMove);

@@ -26,10 +26,10 @@ namespace {
 // The hooks that protocol/ fills in the engine, scripted for the tests.
 bool scriptedInputIsWaiting() { return inputWaiting; }
 
-void capturedThinking(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds,
-                      std::uint64_t nodes) {
-    ThinkingLine printed{score, depth, {}, elapsedCentiseconds, nodes};
-    for (int i = 0; i <= board::MAX_PLY && line[i] != board::NO_MOVE; ++i) printed.line.push_back(line[i]);
+void capturedThinking(const search::LineReport& report) {
+    if (report.kind != search::LineKind::thinking) return;
+    ThinkingLine printed{report.score, report.depth, {}, report.elapsedCentiseconds, report.nodes};
+    for (int i = 0; i <= board::MAX_PLY && report.moves[i] != board::NO_MOVE; ++i) printed.line.push_back(report.moves[i]);
     thinkingLines.push_back(printed);
 }
 
@@ -46,7 +46,7 @@ board::Move listedMove(int p, const char* from, const char* to) {
 void setUpFen(const char* fen) {
     // The start-up tables come from the test main's search::init.
     search::hooks.inputIsWaiting = scriptedInputIsWaiting;
-    search::hooks.printThinking = capturedThinking;
+    search::hooks.reportLine = capturedThinking;
     ASSERT_TRUE(search::setHashSize(1));
     search::limits = search::SearchLimits{};
     search::limits.pollingEnabled = false;

@@ -33,9 +33,10 @@ std::int64_t nodeClock() { return static_cast<std::int64_t>(search::info.nodeCou
 std::int64_t goMs = 0;
 int rootMovesAfterFirstSecond = 0;
 
-void countedCurrentMove() {
-    if (search::currentMs() - goMs >= SECOND_MS) ++rootMovesAfterFirstSecond;
-    protocol::printUciCurrentMove();
+void countedProgress(const search::ProgressReport& progress) {
+    if (progress.kind == search::ProgressKind::rootMove && search::currentMs() - goMs >= SECOND_MS)
+        ++rootMovesAfterFirstSecond;
+    protocol::printUciProgress(progress);
 }
 
 struct ProgressLine {
@@ -55,9 +56,8 @@ TEST(UciProgressTest, periodicLineEverySecondAndRootMovesAfterTheFirst) {
     request.limits.ponderSearch = 1;  // no clock limit: the depth ends the search
     request.limits.pollingEnabled = true;
     search::hooks.inputIsWaiting = [] { return false; };
-    search::hooks.printThinking = [](int, int, const board::Move*, unsigned, std::uint64_t) {};
-    search::hooks.searchPolled = protocol::printUciProgress;
-    search::hooks.rootMoveStarted = countedCurrentMove;
+    search::hooks.reportLine = [](const search::LineReport&) {};
+    search::hooks.reportProgress = countedProgress;
     search::timing.now = nodeClock;
     search::info.nodeCount = 0;
     goMs = search::currentMs();
@@ -72,8 +72,7 @@ TEST(UciProgressTest, periodicLineEverySecondAndRootMovesAfterTheFirst) {
     search::timing.now = nullptr;
     game::thinkSettings = savedThinkSettings;
     protocol::installSearchHooks();
-    search::hooks.searchPolled = [] {};
-    search::hooks.rootMoveStarted = [] {};
+    search::hooks.reportProgress = [](const search::ProgressReport&) {};
 
     static const std::regex progress(
         "info depth ([0-9]+) seldepth ([0-9]+) nodes ([0-9]+) nps ([0-9]+) hashfull ([0-9]+) time ([0-9]+)");
@@ -140,8 +139,8 @@ TEST(UciProgressTest, severalLinesShowTheDepthInProgress) {
     request.limits.pollingEnabled = true;
     request.limits.multiPv = 3;
     search::hooks.inputIsWaiting = [] { return false; };
-    search::hooks.printThinking = protocol::printUciThinking;
-    search::hooks.searchPolled = protocol::printUciProgress;
+    search::hooks.reportLine = protocol::printUciLine;
+    search::hooks.reportProgress = protocol::printUciProgress;
     search::timing.now = [] { return static_cast<std::int64_t>(search::info.nodeCount) / 25; };
     search::info.nodeCount = 0;
     protocol::startUciProgress();
@@ -154,7 +153,7 @@ TEST(UciProgressTest, severalLinesShowTheDepthInProgress) {
     search::timing.now = nullptr;
     game::thinkSettings = savedThinkSettings;
     protocol::installSearchHooks();
-    search::hooks.searchPolled = [] {};
+    search::hooks.reportProgress = [](const search::ProgressReport&) {};
 
     static const std::regex pvLine(
         "info depth ([0-9]+) seldepth [0-9]+ multipv ([0-9]+) score cp -?[0-9]+( lowerbound| upperbound)? "
