@@ -32,7 +32,8 @@ struct SearchRequest {
 };
 
 // The search takes the request's limits and clocks as its own (search::limits and
-// search::clocks) and its thread count; the root filter is the think cycle's.
+// search::clocks) and its thread count, and starts from no abort, the root ply and
+// the whole root list; the root filter is the think cycle's to apply.
 void takeRequest(const SearchRequest& request);
 // The thread count of the request the running (or last) search was given.
 int requestedThreads();

@@ -201,6 +201,27 @@ TEST_P(RootFilterTest, picksTheBestAllowedMove) {
 INSTANTIATE_TEST_SUITE_P(Think, RootFilterTest, ::testing::ValuesIn(FILTER_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Each think cycle searches as its own request asks, whatever the one before asked:
+// neither a root filter nor a depth nor a thread count carries over.
+TEST_F(ThinkTest, aRequestLeavesNothingForTheNextOne) {
+    game::thinkSettings.bookDisabled = 1;
+    game::fenCommand("4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1");  // the rook takes the queen
+    search::SearchRequest narrow = gametest::thinkRequest();
+    narrow.limits.maxDepth = 1;
+    narrow.threads = 3;
+    narrow.rootMoves.onlyListed = true;
+    narrow.rootMoves.moves[narrow.rootMoves.count++] = gametest::legalMove("e1f1");
+    EXPECT_EQ(game::think(narrow).move, gametest::legalMove("e1f1"));
+    EXPECT_EQ(search::currentPv.depth, 1);
+    EXPECT_EQ(search::requestedThreads(), 3);
+
+    search::SearchRequest whole = gametest::thinkRequest();
+    whole.limits.maxDepth = 3;
+    EXPECT_EQ(game::think(whole).move, gametest::legalMove("d2d5"));
+    EXPECT_EQ(search::currentPv.depth, 3);
+    EXPECT_EQ(search::requestedThreads(), 1);
+}
+
 struct ReasonCase {
     const char* name;
     const char* fen;

@@ -13,6 +13,7 @@
 #include "search/ordering.h"
 #include "search/root.h"
 #include "search/searchHooks.h"
+#include "search/searchRequest.h"
 #include "search/searchState.h"
 #include "search/timeControl.h"
 
@@ -28,7 +29,8 @@ bool scriptedInputIsWaiting() { return inputWaiting; }
 
 void capturedThinking(const search::LineReport& report) {
     if (report.kind != search::LineKind::thinking) return;
-    ThinkingLine printed{report.score, report.depth, {}, report.elapsedCentiseconds, report.nodes};
+    ThinkingLine printed{report.score, report.depth, {}, report.elapsedCentiseconds, report.nodes, report.lineIndex,
+                         report.lineCount};
     for (int i = 0; i <= board::MAX_PLY && report.moves[i] != board::NO_MOVE; ++i) printed.line.push_back(report.moves[i]);
     thinkingLines.push_back(printed);
 }
@@ -48,12 +50,11 @@ void setUpFen(const char* fen) {
     search::hooks.inputIsWaiting = scriptedInputIsWaiting;
     search::hooks.reportLine = capturedThinking;
     ASSERT_TRUE(search::setHashSize(1));
-    search::limits = search::SearchLimits{};
-    search::limits.pollingEnabled = false;
+    // A default request, without polling so that no clock decides.
+    search::SearchRequest request;
+    request.limits.pollingEnabled = false;
+    search::takeRequest(request);
     search::timing.now = nullptr;
-    search::info.partialRoot = false;
-    search::info.abortSearch = 0;
-    search::info.ply = 1;
     search::frames[0].threatCount = 0;
     search::frames[1].threatCount = 0;
     inputWaiting = false;

@@ -313,7 +313,7 @@ TEST_F(LoopTest, hintSearchLeavesTheGameStateAlone) {
     const movegen::HistoryTables history = movegen::history;
     const search::Clock white = game::clockOf(board::whiteSide);
     const search::Clock black = game::clockOf(board::blackSide);
-    const search::SearchLimits limits = search::limits;
+    const search::SearchLimits limits = game::sessionSettings.limits;
     const search::PvRecord ponderLine = search::timing.ponderLine;
     const int generation = search::table.generation;
 
@@ -336,6 +336,10 @@ TEST_F(LoopTest, hintSearchLeavesTheGameStateAlone) {
     EXPECT_EQ(search::timing.ponderLine.moves[0], ponderLine.moves[0]);
     EXPECT_TRUE(board::boardIsOk());
     EXPECT_EQ(board::sideToMove, &board::blackSide);
+    // The next own search is the game's again: sd 3, not the hint's depth.
+    runCaptured("go");
+    EXPECT_GE(search::currentPv.depth, 1);
+    EXPECT_LE(search::currentPv.depth, 3);
 }
 
 TEST_F(LoopTest, levelWithOneNumberComplainsAndKeepsClocks) {
