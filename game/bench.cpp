@@ -66,18 +66,17 @@ namespace {
 // The bench's own table size, whatever the user's: its node count depends on it.
 constexpr int BENCH_BRAIN = 1;
 
-// The settings of the session the bench changes for its run, to be put back afterwards:
-// what it asks of the search itself is its own request.
+// What the bench changes beyond its own searches, to be put back afterwards: the
+// evaluation's aggressiveness and the table's size. What it asks of the think cycle
+// is its own request and settings.
 struct SavedSettings {
-    ThinkSettings think;
     int aggressiveness;
     int brain;
 };
 
-SavedSettings saveSettings() { return {thinkSettings, eval::aggressiveness, search::table.sizeLog - 9}; }
+SavedSettings saveSettings() { return {eval::aggressiveness, search::table.sizeLog - 9}; }
 
 void restoreSettings(const SavedSettings& s) {
-    thinkSettings = s.think;
     eval::aggressiveness = s.aggressiveness;
     // A fresh mapping: putting back even the largest size writes nothing. A size the
     // machine no longer gives leaves the bench's table in its place.
@@ -106,6 +105,7 @@ search::SearchRequest benchRequest(int depth) {
     search::SearchRequest request;
     request.limits.maxDepth = depth;
     request.limits.pollingEnabled = false;
+    request.limits.reports = false;
     setBenchClock(request.clocks[0]);
     setBenchClock(request.clocks[1]);
     return request;
@@ -119,9 +119,9 @@ BenchResult runBench(int depth, BenchPositionCount report, void* context) {
     const SavedSettings saved = saveSettings();
 
     // Start-up settings, except that the think cycle prints nothing.
-    thinkSettings = {};
-    thinkSettings.bookDisabled = 1;
-    thinkSettings.silent = true;
+    ThinkSettings settings;
+    settings.bookDisabled = 1;
+    settings.silent = true;
     const search::SearchRequest request = benchRequest(depth);
     eval::aggressiveness = eval::DEFAULT_AGGRESSIVENESS;
     search::setHashSize(BENCH_BRAIN);
@@ -131,7 +131,7 @@ BenchResult runBench(int depth, BenchPositionCount report, void* context) {
     for (int i = 0; i < benchPositionCount; ++i) {
         setUpBenchPosition(benchPositions[i]);
         const std::uint64_t before = search::info.totalNodes64;
-        think(request);
+        think(request, settings);
         const std::uint64_t nodes = search::info.totalNodes64 - before;
         result.nodes += nodes;
         report(context, i + 1, benchPositionCount, nodes);

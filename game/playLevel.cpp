@@ -76,8 +76,8 @@ LevelPlan levelPlan(int elo) {
     return plan;
 }
 
-bool beginLevelSearch() {
-    if (!strengthLimited() || thinkSettings.analyzeMode != 0) return false;
+bool beginLevelSearch(bool analysing) {
+    if (!strengthLimited() || analysing) return false;
     const LevelPlan plan = levelPlan(effectiveElo());
     search::limits.nodeLimit = search::limits.nodeLimit != 0 ? std::min(search::limits.nodeLimit, plan.nodes) : plan.nodes;
     search::limits.multiPv = plan.lines;

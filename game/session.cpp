@@ -49,11 +49,11 @@ search::SearchRequest sessionRequest(int ponderSearch) {
     return request;
 }
 
-ThinkResult runThink(const search::SearchRequest& request) {
+ThinkResult runThink(const search::SearchRequest& request, const ThinkSettings& settings) {
     board::SideState* const rootSide = board::sideToMove;
     searchRun = {.running = true, .ownMove = request.limits.ponderSearch == 0, .rootSide = rootSide};
     board::positionToFen(searchRun.rootFen);
-    const ThinkResult result = think(request);
+    const ThinkResult result = think(request, settings);
     if (result.end == ThinkEnd::SEARCHED) {
         search::Clock& clock = clockOf(rootSide);
         if (request.limits.suddenDeath) clock.movesToGo = result.movesToGo;

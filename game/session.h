@@ -59,7 +59,7 @@ void storeSessionDefaults();
 // time is charged to the game's clock of the side to move, and a sudden-death count
 // of moves is kept there. The saved slots its nodes left above the game ply are
 // dropped afterwards, so that no later restore writes them back.
-ThinkResult runThink(const search::SearchRequest& request);
+ThinkResult runThink(const search::SearchRequest& request, const ThinkSettings& settings = thinkSettings);
 
 // After a move played in the game, while sideToMove is still the side that moved:
 // counts it against that side's time control and, unless the interface keeps the

@@ -58,8 +58,8 @@ void startCycle() {
 // The book's answer when the settings allow the book and the answer is legal here,
 // which a set-up position that happens to repeat a book line need not make it; else
 // NO_MOVE. Expects the root moves generated.
-Move playableBookMove() {
-    if (thinkSettings.analyzeMode != 0 || thinkSettings.bookDisabled != 0) return NO_MOVE;
+Move playableBookMove(const ThinkSettings& settings) {
+    if (settings.analyzeMode != 0 || settings.bookDisabled != 0) return NO_MOVE;
     const Move m = bookMove();
     return m != NO_MOVE && isRootMove(m) != 0 ? m : NO_MOVE;
 }
@@ -95,10 +95,10 @@ void searchRoot() {
 }
 
 // After the search: the ponder credit and the clock charge. True when the clock was charged.
-bool finishCycle(std::int64_t elapsedMs) {
+bool finishCycle(std::int64_t elapsedMs, bool analysing) {
     // A ponder result is credited to the next own search only if the opponent plays
     // its first move; an own search or an analysis leaves nothing to credit.
-    if (search::limits.ponderSearch != 0 && thinkSettings.analyzeMode == 0) {
+    if (search::limits.ponderSearch != 0 && !analysing) {
         search::keepPonderLine(elapsedMs);
     } else {
         search::clearPonderLine();
@@ -164,7 +164,7 @@ DrawRule drawByRuleHere() {
     return DrawRule::NONE;
 }
 
-ThinkResult think(const search::SearchRequest& request) {
+ThinkResult think(const search::SearchRequest& request, const ThinkSettings& settings) {
     ThinkResult result;
     search::takeRequest(request);
     startCycle();
@@ -180,14 +180,14 @@ ThinkResult think(const search::SearchRequest& request) {
     search::info.partialRoot = applyRootMoveFilter(request.rootMoves);
     // A repetition is claimed, but the game goes on until the interface ends it.
     result.repetition = search::isRepetitionDraw() != 0;
-    if (result.repetition && thinkHooks.repetitionFound != nullptr) thinkHooks.repetitionFound();
+    if (result.repetition && !settings.silent && thinkHooks.repetitionFound != nullptr) thinkHooks.repetitionFound();
     // So is a draw by rule: the interface, or the person, ends the game.
     result.drawRule = drawByRuleHere();
-    if (result.drawRule != DrawRule::NONE && !result.repetition && thinkHooks.drawByRuleFound != nullptr) {
+    if (result.drawRule != DrawRule::NONE && !result.repetition && !settings.silent && thinkHooks.drawByRuleFound != nullptr) {
         thinkHooks.drawByRuleFound(result.drawRule);
     }
 
-    const Move fromBook = playableBookMove();
+    const Move fromBook = playableBookMove(settings);
     if (fromBook != NO_MOVE) {
         playBookMove(fromBook);
         result.end = ThinkEnd::BOOK;
@@ -195,14 +195,14 @@ ThinkResult think(const search::SearchRequest& request) {
         return result;
     }
 
-    const bool level = beginLevelSearch();
+    const bool level = beginLevelSearch(settings.analyzeMode != 0);
     searchRoot();
     if (level) {
         playLevelChoice();
         paceLevelMove();
     }
     result.elapsedMs = search::elapsedMs();
-    result.clockCharged = finishCycle(result.elapsedMs);
+    result.clockCharged = finishCycle(result.elapsedMs, settings.analyzeMode != 0);
     result.movesToGo = search::clockOf(board::sideToMove).movesToGo;
     result.nodes = search::info.nodeCount;
     result.selDepth = search::info.selDepth - 1;
@@ -229,8 +229,6 @@ struct KeptSearchState {
     search::PvRecord currentPv;
     Move pvTable[board::MAX_PLY][board::MAX_PLY];
     movegen::HistoryTables history;
-    bool silent = false;
-    bool (*inputIsWaiting)() = nullptr;
 };
 
 KeptSearchState kept;
@@ -245,8 +243,6 @@ void keepSearchState() {
     kept.currentPv = search::currentPv;
     std::memcpy(kept.pvTable, search::pvTable, sizeof kept.pvTable);
     kept.history = movegen::history;
-    kept.silent = thinkSettings.silent;
-    kept.inputIsWaiting = search::hooks.inputIsWaiting;
 }
 
 void restoreSearchState() {
@@ -258,8 +254,6 @@ void restoreSearchState() {
     search::currentPv = kept.currentPv;
     std::memcpy(search::pvTable, kept.pvTable, sizeof kept.pvTable);
     movegen::history = kept.history;
-    thinkSettings.silent = kept.silent;
-    search::hooks.inputIsWaiting = kept.inputIsWaiting;
 }
 
 // An empty table of the quiet search's own in place of the game's, with the game's
@@ -281,12 +275,12 @@ board::Move quietSearchMove(std::int64_t limitMs, int lines) {
     if (unsearchableReason() != nullptr) return NO_MOVE;
     keepSearchState();
     useQuietTable();
-    thinkSettings.silent = true;
-    search::hooks.inputIsWaiting = [] { return false; };
     search::SearchRequest request;
     request.limits.maxDepth = QUIET_DEPTH_LIMIT;
     request.limits.moveTimeMs = limitMs;
     request.limits.multiPv = lines;
+    request.limits.readsInput = false;
+    request.limits.reports = false;
     search::takeRequest(request);
     startCycle();
     search::clearPonderLine();

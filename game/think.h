@@ -1,7 +1,7 @@
 // The think cycle: the end of the game, the book, root preparation, the search and
-// the clock charge; it returns what it came to and prints nothing. Also the settings
-// that it reads, written by the protocols and, for its run only, by the bench. What
-// the search is asked is the request each call is given.
+// the clock charge; it returns what it came to and prints nothing. Also the session's
+// think settings, written by the protocols; each cycle runs with the settings and the
+// search request it is given.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,9 @@ struct ThinkSettings {
     int analyzeMode = 0;   // 1: analysing, never from the book
     int bookDisabled = 0;  // 1: the book is never consulted
     int statMode = 0;      // 1: node statistics after the engine's own search
-    // No thinking lines, whatever the protocol asked for: the bench prints only its
-    // own lines. The output hooks of the protocol layer read it.
+    // No thinking lines or claims, whatever the protocol asked for: the EPD runner
+    // prints only its own lines. The output hooks of the protocol layer read it, and
+    // a cycle given it calls no think hook (its search request asks for no reports).
     bool silent = false;
 };
 
@@ -81,9 +82,10 @@ struct ThinkResult {
     int selDepth = 0;
 };
 
-// The cycle for the side to move, as request asks; the line found is
-// search::currentPv. request.limits.ponderSearch is the kind of search.
-ThinkResult think(const search::SearchRequest& request);
+// The cycle for the side to move, as request asks, with settings (analysis, the book;
+// a silent cycle calls no think hook); the line found is search::currentPv.
+// request.limits.ponderSearch is the kind of search.
+ThinkResult think(const search::SearchRequest& request, const ThinkSettings& settings = thinkSettings);
 
 // nullptr when the search can run on the position, else a short reason: each side
 // needs exactly one king, the side not to move must not be in check, no pawn may

@@ -241,6 +241,7 @@ search::SearchRequest setUpSearch(const EpdOptions& options) {
     game::thinkHooks = {};  // nobody claims a repetition
     search::hooks.inputIsWaiting = [] { return false; };
     search::SearchRequest request;
+    request.limits.reports = false;
     request.limits.multiPv = options.multiPv;
     if (options.depth > 0) {
         request.limits.maxDepth = options.depth;

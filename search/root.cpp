@@ -136,7 +136,7 @@ void announce(int score, int depth, unsigned elapsed) {
     extendPvFromHash(currentPv);
     linesProgress.bestKnown = true;
     linesProgress.bestBound = info.lineBound;
-    if (limits.multiPv <= 1) hooks.reportLine(lineReport(LineKind::thinking, score, depth, currentPv.moves, elapsed));
+    if (limits.multiPv <= 1) report(lineReport(LineKind::thinking, score, depth, currentPv.moves, elapsed));
 }
 
 // The node's own move is not a line the king can be taken in: such a record is cut there.
@@ -244,7 +244,7 @@ int searchRoot(int alpha, int beta, int depth) {
         setPvRecord(probe.score, depth);
         extendPvFromHash(currentPv);
         info.rootDepth = depth;
-        hooks.reportLine(lineReport(LineKind::knownDepth, probe.score, depth, currentPv.moves, elapsedCentiseconds()));
+        report(lineReport(LineKind::knownDepth, probe.score, depth, currentPv.moves, elapsedCentiseconds()));
         return probe.score;
     }
 
@@ -272,7 +272,7 @@ int searchRoot(int alpha, int beta, int depth) {
         const Move m = plyMoves[ROOT][i];
         info.rootMoveIndex = i;
         info.rootMove = m;
-        hooks.reportProgress(progressNow(ProgressKind::rootMove));
+        report(progressNow(ProgressKind::rootMove));
         const std::uint64_t nodesBefore = info.nodeCount;
         int score = searchRootMove(m, alpha, beta, depth);
         // Fail high: show it, then find out how good the move really is.
@@ -327,7 +327,7 @@ void iterativeDeepening() {
         info.selDepth = ROOT;
         int score = searchRoot(alpha, beta, depth);
         if (score <= alpha && !info.abortSearch)
-            hooks.reportLine(lineReport(LineKind::failLow, score, depth, currentPv.moves, elapsedCentiseconds()));
+            report(lineReport(LineKind::failLow, score, depth, currentPv.moves, elapsedCentiseconds()));
         if (score > alpha) {
             info.failLowCount = 0;
             alpha = score - ASPIRATION;
@@ -354,7 +354,7 @@ void iterativeDeepening() {
         if (depth > 2) scaleHistory();
         hashNewGeneration();
         const std::int64_t elapsed = elapsedMs();
-        hooks.reportLine(lineReport(LineKind::thinking, currentPv.score, currentPv.depth, currentPv.moves, elapsedCentiseconds()));
+        report(lineReport(LineKind::thinking, currentPv.score, currentPv.depth, currentPv.moves, elapsedCentiseconds()));
         ++depth;
         if (elapsed > 0 && limits.ponderSearch == 0) info.pollInterval = adaptedPollInterval(elapsed);
     }
@@ -416,7 +416,7 @@ int searchLine(int line, int depth) {
 void printLines(int depth) {
     for (int k = 0; k < pvLineCount; ++k) {
         info.pvIndex = k;
-        hooks.reportLine(lineReport(LineKind::thinking, pvLines[k].score, depth, pvLines[k].moves, elapsedCentiseconds()));
+        report(lineReport(LineKind::thinking, pvLines[k].score, depth, pvLines[k].moves, elapsedCentiseconds()));
     }
     info.pvIndex = 0;
 }

@@ -2,6 +2,7 @@
 #include "search/searchReport.h"
 
 #include "movegen/moveList.h"
+#include "search/searchHooks.h"
 #include "search/timeControl.h"
 
 namespace search {
@@ -12,6 +13,14 @@ namespace {
 int pliesBelowRoot() { return info.selDepth - 1; }
 
 }  // namespace
+
+void report(const LineReport& line) {
+    if (limits.reports) hooks.reportLine(line);
+}
+
+void report(const ProgressReport& progress) {
+    if (limits.reports) hooks.reportProgress(progress);
+}
 
 LineReport lineReport(LineKind kind, int score, int depth, const board::Move* moves, unsigned elapsedCentiseconds) {
     LineReport report;

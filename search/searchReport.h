@@ -48,6 +48,10 @@ struct ProgressReport {
     std::int64_t elapsedMs = 0;
 };
 
+// Hands the record to its hook, unless the running search was asked for no reports.
+void report(const LineReport& line);
+void report(const ProgressReport& progress);
+
 // The records as the running search stands now.
 LineReport lineReport(LineKind kind, int score, int depth, const board::Move* moves, unsigned elapsedCentiseconds);
 ProgressReport progressNow(ProgressKind kind = ProgressKind::status);

@@ -159,9 +159,9 @@ void pollInput() {
     const bool inputApplies = severalLines ? info.lineInHand : info.rootDepth > 2;
     if (!clockApplies && !nodesSpent) return;
     const bool outOfTime = clockApplies && limits.ponderSearch == 0 && elapsedMs() >= timing.hardLimitMs;
-    const bool waiting = inputApplies && hooks.inputIsWaiting();
+    const bool waiting = inputApplies && limits.readsInput && hooks.inputIsWaiting();
     info.abortSearch = nodesSpent || waiting || outOfTime ? 1 : 0;
-    hooks.reportProgress(progressNow(ProgressKind::poll));
+    report(progressNow(ProgressKind::poll));
 }
 
 void restartPollCountdown() {

@@ -27,6 +27,12 @@ struct SearchLimits {
     int ponderSearch = 0;     // 1 while pondering or analysing
     // When false (bench, tests) the poll never looks at input and no time limit applies.
     bool pollingEnabled = true;
+    // When false (the hint's quiet search) the poll keeps its time limit but never
+    // asks whether input waits.
+    bool readsInput = true;
+    // When false (the bench, the EPD runner, the hint) the search calls neither
+    // reportLine nor reportProgress.
+    bool reports = true;
     // How many best lines the root looks for, each with its own line (1..MAX_PV_LINES).
     int multiPv = 1;
     // No iteration starts, and the poll ends the search once it has a move, past this

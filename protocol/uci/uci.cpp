@@ -806,12 +806,12 @@ void restrictRootMoves(const GoRequest& request, search::RootMoveFilter& filter)
 
 // "go mate N": a mate in N moves is a line of 2N - 1 plies; without a deeper limit of
 // its own the search ends a few plies beyond that. A mate is never looked up in the book.
-void limitToMateSearch(std::int32_t mateMoves, search::SearchLimits& limits) {
+void limitToMateSearch(std::int32_t mateMoves, search::SearchLimits& limits, game::ThinkSettings& settings) {
     if (mateMoves <= 0) return;
     const int plies = mateMoves > search::MAX_SEARCH_DEPTH / 2 ? search::MAX_SEARCH_DEPTH
                                                                : 2 * mateMoves - 1 + MATE_SEARCH_MARGIN;
     limits.maxDepth = std::min(limits.maxDepth, plies);
-    game::thinkSettings.analyzeMode = 1;
+    settings.analyzeMode = 1;
 }
 
 void go(const char* line) {
@@ -830,13 +830,12 @@ void go(const char* line) {
 
     Move best = NO_MOVE;
     if (!refuseUnsearchableHere() && !positionEndsGame()) {
-        const int savedAnalyze = game::thinkSettings.analyzeMode;
-        const int savedBookDisabled = game::thinkSettings.bookDisabled;
+        game::ThinkSettings settings = game::thinkSettings;
         // The book answers only a game on the engine's clock; a fixed time, a depth, a
         // node count, analysis or a go without limits asks for a search.
         const bool onClock = !request.infinite && request.moveTimeMs == NOT_GIVEN && request.timeMs[side] != NOT_GIVEN;
         if (!onClock || request.depth > 0 || request.nodes > 0 || session.analyseMode) {
-            game::thinkSettings.bookDisabled = 1;
+            settings.bookDisabled = 1;
         }
         // Without a clock (or until ponderhit) the search runs until a limit or stop.
         search::SearchRequest search = game::sessionRequest(timed && !request.ponder ? 0 : 1);
@@ -845,17 +844,15 @@ void go(const char* line) {
         search.limits.maxDepth = request.depth > 0 ? std::min(request.depth, search::MAX_SEARCH_DEPTH)
                                                    : search::MAX_SEARCH_DEPTH;
         search.limits.pollingEnabled = true;
-        limitToMateSearch(request.mateMoves, search.limits);
+        limitToMateSearch(request.mateMoves, search.limits, settings);
         restrictRootMoves(request, search.rootMoves);
         // Analysis never answers from the book.
-        if (request.infinite) game::thinkSettings.analyzeMode = 1;
+        if (request.infinite) settings.analyzeMode = 1;
         search::clearPonderLine();
         running.searching = true;
-        const game::ThinkResult result = game::runThink(search);
+        const game::ThinkResult result = game::runThink(search, settings);
         best = result.move;
         running.searching = false;
-        game::thinkSettings.analyzeMode = savedAnalyze;
-        game::thinkSettings.bookDisabled = savedBookDisabled;
         // The root list of the think cycle is the position's legal list.
         if (best == NO_MOVE && movegen::plyMoveCount[1] > 0) best = movegen::plyMoves[1][0];
         const int depth = running.deepest > search::currentPv.depth ? running.deepest : search::currentPv.depth;
