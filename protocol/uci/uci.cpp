@@ -77,7 +77,7 @@ struct RunningGo {
     bool searching = false;
     bool holdsBestMove = false;  // infinite or ponder: bestmove waits for stop or ponderhit
     bool released = false;       // stop or ponderhit has come
-    bool timedAfterPonderHit = false;
+    bool timedAfterPonderHit = false;  // a timed "go ponder" that no ponderhit has turned into the own search yet
     bool stopRequested = false;
     int deepest = 0;  // the deepest iteration an info line has named
     std::int64_t startMs = 0;  // search::currentMs at the "go"
@@ -680,10 +680,11 @@ void handleLineDuringGo(const char* line) {
         running.stopRequested = true;
     } else if (std::strcmp(word, "ponderhit") == 0) {
         running.released = true;
-        if (running.timedAfterPonderHit && running.searching && search::limits.ponderSearch == 1) {
+        if (running.timedAfterPonderHit && running.searching) {
             // The same search goes on against the clock it was given, shortened by the
-            // time it has pondered on the right move.
+            // time it has pondered on the right move; a second ponderhit changes nothing.
             search::continueAfterPonderHit();
+            running.timedAfterPonderHit = false;
         }
     } else if (std::strcmp(word, "quit") == 0) {
         // The search ends now; the lines before "quit" are still carried out in order.
