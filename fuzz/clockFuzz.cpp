@@ -11,6 +11,7 @@
 #include "harness.h"
 #include "protocol/xboard/commandLoop.h"
 #include "protocol/xboard/commandReader.h"
+#include "search/searchRequest.h"
 #include "search/timeControl.h"
 
 namespace {
@@ -30,11 +31,12 @@ void readLine(const char* text) {
         protocol::executeCommand(code);
     } else {
         game::countMoveForClock();
-        search::chargeClock(static_cast<std::int64_t>(std::strlen(text)) * 10);
+        search::chargeClock(game::clockOf(board::sideToMove), static_cast<std::int64_t>(std::strlen(text)) * 10);
         board::swapSides();
     }
-    if (search::limits.maxDepth < 1 || search::limits.maxDepth > search::MAX_SEARCH_DEPTH)
+    if (game::sessionSettings.limits.maxDepth < 1 || game::sessionSettings.limits.maxDepth > search::MAX_SEARCH_DEPTH)
         fuzz::fail("sd left a depth outside 1..MAX_SEARCH_DEPTH", text);
+    search::takeRequest(game::sessionRequest(0));
     search::allocateTime();
     if (search::timing.budgetMs < 0 || search::timing.hardLimitMs < 0) fuzz::fail("a negative time budget", text);
 }

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "game/session.h"
 #include "harness.h"
 #include "movegen/perft.h"
 #include "protocol/xboard/commandLoop.h"
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // cap; its lines have a target of their own (uciLineFuzz.cpp).
         if (code == protocol::CMD_UCI) continue;
         rewriteLine(code);
-        if (search::limits.maxDepth > DEPTH_CAP) search::limits.maxDepth = DEPTH_CAP;
+        if (game::sessionSettings.limits.maxDepth > DEPTH_CAP) game::sessionSettings.limits.maxDepth = DEPTH_CAP;
         if (!protocol::executeCommand(code)) break;
         fuzz::requireBoardOk(protocol::lineBuffer);
     }

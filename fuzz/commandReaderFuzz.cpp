@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "board/position.h"
+#include "game/session.h"
 #include "harness.h"
 #include "protocol/xboard/commandLoop.h"
 #include "protocol/xboard/commandReader.h"
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     protocol::readLevel();
     for (const board::SideState* side : {&board::whiteSide, &board::blackSide}) {
-        if (search::clockOf(side).timeLeftMs <= 0 || search::clockOf(side).movesToGo < 0 || search::clockOf(side).incrementMs < 0)
+        if (game::clockOf(side).timeLeftMs <= 0 || game::clockOf(side).movesToGo < 0 || game::clockOf(side).incrementMs < 0)
             fuzz::fail("level left a clock that cannot run", before);
     }
 

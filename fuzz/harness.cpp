@@ -12,6 +12,7 @@
 #include "board/random.h"
 #include "eval/evaluate.h"
 #include "game/newGame.h"
+#include "game/session.h"
 #include "game/think.h"
 #include "movegen/perft.h"
 #include "platform/process.h"
@@ -65,8 +66,7 @@ void startFreshGame() {
     if (search::table.sizeLog != search::hashSizeLogFor(START_BRAIN)) search::setHashSize(START_BRAIN);
     protocol::resetSession();
     search::hashClear();
-    search::limits.ponderSearch = 0;
-    search::limits.pollingEnabled = false;
+    game::sessionSettings.limits.pollingEnabled = false;
 }
 
 int textFromInput(const std::uint8_t* data, std::size_t size, char* text, int capacity) {

@@ -66,25 +66,17 @@ namespace {
 // The bench's own table size, whatever the user's: its node count depends on it.
 constexpr int BENCH_BRAIN = 1;
 
-// Everything the bench changes apart from the position, to be put back afterwards.
+// What the bench changes beyond its own searches, to be put back afterwards: the
+// evaluation's aggressiveness and the table's size. What it asks of the think cycle
+// is its own request and settings.
 struct SavedSettings {
-    ThinkSettings think;
-    search::SearchLimits limits;
-    search::Clock clocks[2];
     int aggressiveness;
     int brain;
 };
 
-SavedSettings saveSettings() {
-    return {thinkSettings, search::limits, {search::clocks[0], search::clocks[1]}, eval::aggressiveness,
-            search::table.sizeLog - 9};
-}
+SavedSettings saveSettings() { return {eval::aggressiveness, search::table.sizeLog - 9}; }
 
 void restoreSettings(const SavedSettings& s) {
-    thinkSettings = s.think;
-    search::limits = s.limits;
-    search::clocks[0] = s.clocks[0];
-    search::clocks[1] = s.clocks[1];
     eval::aggressiveness = s.aggressiveness;
     // A fresh mapping: putting back even the largest size writes nothing. A size the
     // machine no longer gives leaves the bench's table in its place.
@@ -93,8 +85,7 @@ void restoreSettings(const SavedSettings& s) {
 
 // Clocks as after "st": one move to go on a clock that never runs short, so
 // neither the budget nor the fail-low time test depends on the wall clock.
-void setBenchClock(board::SideState& side) {
-    search::Clock& clock = search::clockOf(side);
+void setBenchClock(search::Clock& clock) {
     clock = {};
     clock.timeLeftMs = clock.controlTimeMs = search::ENDLESS_CLOCK_MS;  // the budget never ends an iteration
     clock.movesToGo = clock.controlMoves = 1;
@@ -107,8 +98,17 @@ void setUpBenchPosition(const char* fen) {
         board::readFen(fen);
         search::hashClear();
     });
-    setBenchClock(board::whiteSide);
-    setBenchClock(board::blackSide);
+}
+
+// Every search of the bench: to depth, without polling, one line, every root move.
+search::SearchRequest benchRequest(int depth) {
+    search::SearchRequest request;
+    request.limits.maxDepth = depth;
+    request.limits.pollingEnabled = false;
+    request.limits.reports = false;
+    setBenchClock(request.clocks[0]);
+    setBenchClock(request.clocks[1]);
+    return request;
 }
 
 }  // namespace
@@ -119,16 +119,10 @@ BenchResult runBench(int depth, BenchPositionCount report, void* context) {
     const SavedSettings saved = saveSettings();
 
     // Start-up settings, except that the think cycle prints nothing.
-    thinkSettings = {};
-    thinkSettings.bookDisabled = 1;
-    thinkSettings.silent = true;
-    search::limits.maxDepth = depth;
-    search::limits.moveTimeMs = -1;
-    search::limits.suddenDeath = 0;
-    search::limits.ponderSearch = 0;
-    search::limits.pollingEnabled = false;
-    search::limits.multiPv = 1;
-    search::limits.threads = 1;
+    ThinkSettings settings;
+    settings.bookDisabled = 1;
+    settings.silent = true;
+    const search::SearchRequest request = benchRequest(depth);
     eval::aggressiveness = eval::DEFAULT_AGGRESSIVENESS;
     search::setHashSize(BENCH_BRAIN);
 
@@ -137,7 +131,7 @@ BenchResult runBench(int depth, BenchPositionCount report, void* context) {
     for (int i = 0; i < benchPositionCount; ++i) {
         setUpBenchPosition(benchPositions[i]);
         const std::uint64_t before = search::info.totalNodes64;
-        think();
+        think(request, settings);
         const std::uint64_t nodes = search::info.totalNodes64 - before;
         result.nodes += nodes;
         report(context, i + 1, benchPositionCount, nodes);

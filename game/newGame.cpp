@@ -7,6 +7,7 @@
 #include "game/book.h"
 #include "board/fen.h"
 #include "search/init.h"
+#include "game/session.h"
 #include "search/timeControl.h"
 
 namespace game {
@@ -14,8 +15,8 @@ namespace game {
 namespace {
 
 void startClock(board::SideState* side) {
-    search::clockOf(side).timeLeftMs = search::clockOf(side).controlTimeMs;
-    search::clockOf(side).movesToGo = search::clockOf(side).controlMoves;
+    clockOf(side).timeLeftMs = clockOf(side).controlTimeMs;
+    clockOf(side).movesToGo = clockOf(side).controlMoves;
 }
 
 }  // namespace

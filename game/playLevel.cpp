@@ -76,22 +76,12 @@ LevelPlan levelPlan(int elo) {
     return plan;
 }
 
-LevelSearch beginLevelSearch() {
-    LevelSearch level;
-    if (!strengthLimited() || thinkSettings.analyzeMode != 0) return level;
-    level.active = true;
-    level.nodeLimit = search::limits.nodeLimit;
-    level.multiPv = search::limits.multiPv;
+bool beginLevelSearch(bool analysing) {
+    if (!strengthLimited() || analysing) return false;
     const LevelPlan plan = levelPlan(effectiveElo());
     search::limits.nodeLimit = search::limits.nodeLimit != 0 ? std::min(search::limits.nodeLimit, plan.nodes) : plan.nodes;
     search::limits.multiPv = plan.lines;
-    return level;
-}
-
-void endLevelSearch(const LevelSearch& level) {
-    if (!level.active) return;
-    search::limits.nodeLimit = level.nodeLimit;
-    search::limits.multiPv = level.multiPv;
+    return true;
 }
 
 int chooseLevelLine(double draw) {

@@ -47,15 +47,10 @@ struct LevelPlan {
 };
 LevelPlan levelPlan(int elo);
 
-// Around one search of a game at a level: the plan's node budget and lines go into
-// search::limits, and come out again afterwards.
-struct LevelSearch {
-    bool active = false;
-    std::uint64_t nodeLimit = 0;
-    int multiPv = 1;
-};
-LevelSearch beginLevelSearch();
-void endLevelSearch(const LevelSearch& level);
+// Before one search of a game at a level, unless analysing: the plan's node budget
+// and lines go into the running search's limits (search::limits, taken from the
+// request). True when a level plays.
+bool beginLevelSearch(bool analysing);
 
 // After a level's search: one of its lines by the level's weighting, a draw in
 // 0 .. 1 choosing. Mates, in either direction, and a single line are played as found.

@@ -18,6 +18,7 @@ namespace game {
 
 SessionSettings sessionSettings;
 SearchRun searchRun;
+search::Clock clocks[2];
 
 namespace {
 
@@ -27,31 +28,45 @@ constexpr int GAME_MARK_DEPTH = 127;  // game positions are marked deeper than a
 
 void storeSessionDefaults() {
     thinkSettings = {};
+    // The whole record, limits included, so that no limit (MultiPV included) outlives a reset.
     sessionSettings = {};
-    // The whole record, so that no limit (MultiPV included) outlives a reset.
-    search::limits = {};
     playLevel = {};
-    search::clockOf(board::whiteSide).controlMoves = 61;
-    search::clockOf(board::blackSide).controlMoves = 60;
+    clockOf(board::whiteSide).controlMoves = 61;
+    clockOf(board::blackSide).controlMoves = 60;
     for (board::SideState* side : {&board::whiteSide, &board::blackSide}) {
-        search::clockOf(side).controlTimeMs = 300000;
-        search::clockOf(side).incrementMs = 0;
+        clockOf(side).controlTimeMs = 300000;
+        clockOf(side).incrementMs = 0;
     }
     eval::aggressiveness = eval::DEFAULT_AGGRESSIVENESS;
 }
 
-ThinkResult runThink(int ponderSearch) {
-    search::limits.ponderSearch = ponderSearch;
-    searchRun = {.running = true, .ownMove = ponderSearch == 0, .rootSide = board::sideToMove};
+search::SearchRequest sessionRequest(int ponderSearch) {
+    search::SearchRequest request;
+    request.limits = sessionSettings.limits;
+    request.limits.ponderSearch = ponderSearch;
+    request.threads = sessionSettings.threads;
+    request.clocks[0] = clocks[0];
+    request.clocks[1] = clocks[1];
+    return request;
+}
+
+ThinkResult runThink(const search::SearchRequest& request, const ThinkSettings& settings) {
+    board::SideState* const rootSide = board::sideToMove;
+    searchRun = {.running = true, .ownMove = request.limits.ponderSearch == 0, .rootSide = rootSide};
     board::positionToFen(searchRun.rootFen);
-    const ThinkResult result = think();
+    const ThinkResult result = think(request, settings);
+    if (result.end == ThinkEnd::SEARCHED) {
+        search::Clock& clock = clockOf(rootSide);
+        if (request.limits.suddenDeath) clock.movesToGo = result.movesToGo;
+        if (result.clockCharged) search::chargeClock(clock, result.elapsedMs);
+    }
     searchRun = {};
     search::hashDropSearchSaves();
     return result;
 }
 
 void countMoveForClock() {
-    search::Clock& clock = search::clockOf(board::sideToMove);
+    search::Clock& clock = clockOf(board::sideToMove);
     const int before = clock.movesToGo;
     clock.movesToGo = before - 1;
     if (before != 1) return;

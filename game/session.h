@@ -8,6 +8,8 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "game/think.h"
+#include "search/searchRequest.h"
+#include "search/timeControl.h"
 
 namespace game {
 
@@ -16,9 +18,26 @@ struct SessionSettings {
     // The interface keeps the clocks and tells the engine its time ("xboard", UCI):
     // the end of a time control does not refill the engine's own clock.
     bool interfaceKeepsClocks = false;
+    // The standing limits every search of the session starts from, as the commands set
+    // them: depth ("sd"), time per move ("st"), sudden death ("level"), lines, move
+    // overhead, node rate, polling. Each search's request takes them with its own kind
+    // (ponderSearch) and whatever its command adds.
+    search::SearchLimits limits;
+    // The threads of every search but the bench's and the hint's ("cores", UCI Threads).
+    int threads = 1;
 };
 
 extern SessionSettings sessionSettings;
+
+// The game's clocks, White's and Black's: the time controls the commands set, counted
+// down by the moves played and charged with the own searches' time.
+extern search::Clock clocks[2];
+inline search::Clock& clockOf(const board::SideState* side) { return clocks[side == &board::blackSide ? 1 : 0]; }
+inline search::Clock& clockOf(const board::SideState& side) { return clockOf(&side); }
+
+// A request of the given kind (search::SearchLimits::ponderSearch) from the session's
+// standing limits and the game's clocks, every root move allowed.
+search::SearchRequest sessionRequest(int ponderSearch);
 
 // What kind of search is running, written by runThink around each think cycle and
 // read by the input handling during the search and by the output.
@@ -38,10 +57,11 @@ extern SearchRun searchRun;
 // aggressiveness.
 void storeSessionDefaults();
 
-// The think cycle with the given search kind (search::limits.ponderSearch), with
-// searchRun set while it runs. The saved slots its nodes left above the game ply are
+// The think cycle for request, with searchRun set while it runs; an own search's
+// time is charged to the game's clock of the side to move, and a sudden-death count
+// of moves is kept there. The saved slots its nodes left above the game ply are
 // dropped afterwards, so that no later restore writes them back.
-ThinkResult runThink(int ponderSearch);
+ThinkResult runThink(const search::SearchRequest& request, const ThinkSettings& settings = thinkSettings);
 
 // After a move played in the game, while sideToMove is still the side that moved:
 // counts it against that side's time control and, unless the interface keeps the

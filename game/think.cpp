@@ -17,13 +17,13 @@
 #include "search/root.h"
 #include "search/searchHooks.h"
 #include "search/searchState.h"
+#include "search/threads.h"
 #include "search/timeControl.h"
 
 namespace game {
 
 ThinkSettings thinkSettings;
 ThinkHooks thinkHooks;
-RootMoveFilter rootMoveFilter;
 
 namespace {
 
@@ -59,8 +59,8 @@ void startCycle() {
 // The book's answer when the settings allow the book and the answer is legal here,
 // which a set-up position that happens to repeat a book line need not make it; else
 // NO_MOVE. Expects the root moves generated.
-Move playableBookMove() {
-    if (thinkSettings.analyzeMode != 0 || thinkSettings.bookDisabled != 0) return NO_MOVE;
+Move playableBookMove(const ThinkSettings& settings) {
+    if (settings.analyzeMode != 0 || settings.bookDisabled != 0) return NO_MOVE;
     const Move m = bookMove();
     return m != NO_MOVE && isRootMove(m) != 0 ? m : NO_MOVE;
 }
@@ -95,37 +95,38 @@ void searchRoot() {
     runIterations();
 }
 
-// After the search: the ponder credit and the clock charge.
-void finishCycle(std::int64_t elapsedMs) {
+// After the search: the ponder credit and the clock charge. True when the clock was charged.
+bool finishCycle(std::int64_t elapsedMs, bool analysing) {
     // A ponder result is credited to the next own search only if the opponent plays
     // its first move; an own search or an analysis leaves nothing to credit.
-    if (search::limits.ponderSearch != 0 && thinkSettings.analyzeMode == 0) {
+    if (search::limits.ponderSearch != 0 && !analysing) {
         search::keepPonderLine(elapsedMs);
     } else {
         search::clearPonderLine();
     }
-    if (search::limits.ponderSearch != 0) return;
+    if (search::limits.ponderSearch != 0) return false;
     search::chargeClock(elapsedMs);
+    return true;
 }
 
-bool filterKeeps(Move m) {
+bool filterKeeps(const RootMoveFilter& filter, Move m) {
     bool listed = false;
-    for (int i = 0; i < rootMoveFilter.count && !listed; ++i) listed = board::sameMoveText(m, rootMoveFilter.moves[i]);
-    return listed == rootMoveFilter.onlyListed;
+    for (int i = 0; i < filter.count && !listed; ++i) listed = board::sameMoveText(m, filter.moves[i]);
+    return listed == filter.onlyListed;
 }
 
 }  // namespace
 
-bool applyRootMoveFilter() {
-    if (rootMoveFilter.count == 0) return false;
+bool applyRootMoveFilter(const RootMoveFilter& filter) {
+    if (filter.count == 0) return false;
     int* count = &movegen::plyMoveCount[1];
     int kept = 0;
-    for (int i = 0; i < *count; ++i) kept += filterKeeps(movegen::plyMoves[1][i]) ? 1 : 0;
+    for (int i = 0; i < *count; ++i) kept += filterKeeps(filter, movegen::plyMoves[1][i]) ? 1 : 0;
     if (kept == 0 || kept == *count) return false;
     kept = 0;
     for (int i = 0; i < *count; ++i) {
         const Move m = movegen::plyMoves[1][i];
-        if (filterKeeps(m)) movegen::plyMoves[1][kept++] = m;
+        if (filterKeeps(filter, m)) movegen::plyMoves[1][kept++] = m;
     }
     *count = kept;
     return true;
@@ -164,8 +165,9 @@ DrawRule drawByRuleHere() {
     return DrawRule::NONE;
 }
 
-ThinkResult think() {
+ThinkResult think(const search::SearchRequest& request, const ThinkSettings& settings) {
     ThinkResult result;
+    search::takeRequest(request);
     startCycle();
     result.refusal = unsearchableReason();
     if (result.refusal != nullptr) return result;
@@ -176,17 +178,17 @@ ThinkResult think() {
         result.end = ThinkEnd::GAME_OVER;
         return result;
     }
-    search::info.partialRoot = applyRootMoveFilter();
+    search::info.partialRoot = applyRootMoveFilter(request.rootMoves);
     // A repetition is claimed, but the game goes on until the interface ends it.
     result.repetition = search::isRepetitionDraw() != 0;
-    if (result.repetition && thinkHooks.repetitionFound != nullptr) thinkHooks.repetitionFound();
+    if (result.repetition && !settings.silent && thinkHooks.repetitionFound != nullptr) thinkHooks.repetitionFound();
     // So is a draw by rule: the interface, or the person, ends the game.
     result.drawRule = drawByRuleHere();
-    if (result.drawRule != DrawRule::NONE && !result.repetition && thinkHooks.drawByRuleFound != nullptr) {
+    if (result.drawRule != DrawRule::NONE && !result.repetition && !settings.silent && thinkHooks.drawByRuleFound != nullptr) {
         thinkHooks.drawByRuleFound(result.drawRule);
     }
 
-    const Move fromBook = playableBookMove();
+    const Move fromBook = playableBookMove(settings);
     if (fromBook != NO_MOVE) {
         playBookMove(fromBook);
         result.end = ThinkEnd::BOOK;
@@ -194,15 +196,17 @@ ThinkResult think() {
         return result;
     }
 
-    const LevelSearch level = beginLevelSearch();
+    const bool level = beginLevelSearch(settings.analyzeMode != 0);
     searchRoot();
-    endLevelSearch(level);
-    if (level.active) {
+    if (level) {
         playLevelChoice();
         paceLevelMove();
     }
     result.elapsedMs = search::elapsedMs();
-    finishCycle(result.elapsedMs);
+    result.clockCharged = finishCycle(result.elapsedMs, settings.analyzeMode != 0);
+    result.movesToGo = search::clockOf(board::sideToMove).movesToGo;
+    result.nodes = search::searchNodes();
+    result.selDepth = search::info.selDepth - 1;
     result.end = ThinkEnd::SEARCHED;
     result.move = search::currentPv.moves[0];
     return result;
@@ -220,16 +224,12 @@ constexpr int QUIET_DEPTH_LIMIT = 8;
 struct KeptSearchState {
     search::TranspositionTable table;
     search::GameMarks gameMarks;
-    search::SearchLimits limits;
-    search::Clock clocks[2];
     search::TimeBudget timing;
     search::SearchInfo info;
     search::PlyFrame frames[board::MAX_PLY + 1];
     search::PvRecord currentPv;
     Move pvTable[board::MAX_PLY][board::MAX_PLY];
     movegen::HistoryTables history;
-    bool silent = false;
-    bool (*inputIsWaiting)() = nullptr;
 };
 
 KeptSearchState kept;
@@ -238,33 +238,23 @@ search::HashEntry quietEntries[2 * QUIET_TABLE_ENTRIES];
 void keepSearchState() {
     kept.table = search::table;
     kept.gameMarks = search::gameMarks;
-    kept.limits = search::limits;
-    kept.clocks[0] = search::clocks[0];
-    kept.clocks[1] = search::clocks[1];
     kept.timing = search::timing;
     kept.info = search::info;
     std::memcpy(static_cast<void*>(kept.frames), search::frames, sizeof kept.frames);
     kept.currentPv = search::currentPv;
     std::memcpy(kept.pvTable, search::pvTable, sizeof kept.pvTable);
     kept.history = movegen::history;
-    kept.silent = thinkSettings.silent;
-    kept.inputIsWaiting = search::hooks.inputIsWaiting;
 }
 
 void restoreSearchState() {
     search::table = kept.table;
     search::gameMarks = kept.gameMarks;
-    search::limits = kept.limits;
-    search::clocks[0] = kept.clocks[0];
-    search::clocks[1] = kept.clocks[1];
     search::timing = kept.timing;
     search::info = kept.info;
     std::memcpy(static_cast<void*>(search::frames), kept.frames, sizeof kept.frames);
     search::currentPv = kept.currentPv;
     std::memcpy(search::pvTable, kept.pvTable, sizeof kept.pvTable);
     movegen::history = kept.history;
-    thinkSettings.silent = kept.silent;
-    search::hooks.inputIsWaiting = kept.inputIsWaiting;
 }
 
 // An empty table of the quiet search's own in place of the game's, with the game's
@@ -282,20 +272,17 @@ void useQuietTable() {
 
 }  // namespace
 
-board::Move quietSearchMove(std::int64_t limitMs) {
+board::Move quietSearchMove(std::int64_t limitMs, int lines) {
     if (unsearchableReason() != nullptr) return NO_MOVE;
     keepSearchState();
     useQuietTable();
-    thinkSettings.silent = true;
-    search::hooks.inputIsWaiting = [] { return false; };
-    search::limits.maxDepth = QUIET_DEPTH_LIMIT;
-    search::limits.moveTimeMs = limitMs;
-    search::limits.suddenDeath = 0;
-    search::limits.ponderSearch = 0;
-    search::limits.pollingEnabled = true;
-    search::limits.nodeLimit = 0;
-    search::limits.nodeRate = 0;
-    search::limits.threads = 1;
+    search::SearchRequest request;
+    request.limits.maxDepth = QUIET_DEPTH_LIMIT;
+    request.limits.moveTimeMs = limitMs;
+    request.limits.multiPv = lines;
+    request.limits.readsInput = false;
+    request.limits.reports = false;
+    search::takeRequest(request);
     startCycle();
     search::clearPonderLine();
     search::timing.budgetMs = limitMs;

@@ -1,11 +1,13 @@
 // The think cycle: the end of the game, the book, root preparation, the search and
-// the clock charge; it returns what it came to and prints nothing. Also the settings
-// that it reads, written by the protocols and, for its run only, by the bench.
+// the clock charge; it returns what it came to and prints nothing. Also the session's
+// think settings, written by the protocols; each cycle runs with the settings and the
+// search request it is given.
 #pragma once
 
 #include <cstdint>
 
 #include "board/bitboard.h"
+#include "search/searchRequest.h"
 
 namespace game {
 
@@ -13,8 +15,9 @@ struct ThinkSettings {
     int analyzeMode = 0;   // 1: analysing, never from the book
     int bookDisabled = 0;  // 1: the book is never consulted
     int statMode = 0;      // 1: node statistics after the engine's own search
-    // No thinking lines, whatever the protocol asked for: the bench prints only its
-    // own lines. The output hooks of the protocol layer read it.
+    // No thinking lines or claims, whatever the protocol asked for: the EPD runner
+    // prints only its own lines. The output hooks of the protocol layer read it, and
+    // a cycle given it calls no think hook (its search request asks for no reports).
     bool silent = false;
 };
 
@@ -36,20 +39,11 @@ struct ThinkHooks {
 
 extern ThinkHooks thinkHooks;
 
-// The root moves a search may play, as the user narrowed them down: only the listed
-// ones ("searchmoves"), or all but the listed ones ("exclude"). Moves are matched by
-// their squares and promotion. The protocol layer fills it; think() applies it.
-struct RootMoveFilter {
-    bool onlyListed = false;
-    int count = 0;
-    board::Move moves[256] = {};
-};
+using RootMoveFilter = search::RootMoveFilter;
 
-extern RootMoveFilter rootMoveFilter;
-
-// Narrows the generated root list (searchPly 1) by rootMoveFilter. A filter that would
-// leave no move leaves the list whole. Returns true when the list was narrowed.
-bool applyRootMoveFilter();
+// Narrows the generated root list (searchPly 1) by filter. A filter that would leave
+// no move leaves the list whole. Returns true when the list was narrowed.
+bool applyRootMoveFilter(const RootMoveFilter& filter);
 
 // How the game stands for the side to move.
 enum class GameEnd { NONE, WHITE_MATES, BLACK_MATES, STALEMATE };
@@ -78,11 +72,20 @@ struct ThinkResult {
     bool repetition = false;        // the root position had occurred twice before
     DrawRule drawRule = DrawRule::NONE;  // the rules draw the root position
     std::int64_t elapsedMs = 0;     // the search's time, for a statistics line
+    // The search ended as an own search (not pondering), so that elapsedMs is charged
+    // to the side to move's clock; the clock itself is the caller's.
+    bool clockCharged = false;
+    int movesToGo = 0;  // the side to move's count of moves the search's budget assumed
+    // What the search came to besides its line (search::currentPv): the cycle's node
+    // count and the plies below the root its last iteration reached.
+    std::uint64_t nodes = 0;
+    int selDepth = 0;
 };
 
-// The cycle for the side to move; the line found is search::currentPv. Reads
-// search::limits.ponderSearch for the kind of search.
-ThinkResult think();
+// The cycle for the side to move, as request asks, with settings (analysis, the book;
+// a silent cycle calls no think hook); the line found is search::currentPv.
+// request.limits.ponderSearch is the kind of search.
+ThinkResult think(const search::SearchRequest& request, const ThinkSettings& settings = thinkSettings);
 
 // nullptr when the search can run on the position, else a short reason: each side
 // needs exactly one king, the side not to move must not be in check, no pawn may
@@ -91,10 +94,10 @@ ThinkResult think();
 // position in its own words, and the caller then does no move work.
 const char* unsearchableReason();
 
-// The move a short search of at most limitMs finds for the side to move, NO_MOVE when
-// the position cannot be searched or has no legal move. It prints nothing, reads no
-// input, and leaves what the game keeps as it was: the table, the killers, the
-// history, the clocks, the limits and the ponder line. Not while a search runs.
-board::Move quietSearchMove(std::int64_t limitMs);
+// The move a short search of at most limitMs finds for the side to move, looking for
+// lines best lines, NO_MOVE when the position cannot be searched or has no legal
+// move. It prints nothing, reads no input, and leaves what the game keeps as it was:
+// the table, the killers, the history and the ponder line. Not while a search runs.
+board::Move quietSearchMove(std::int64_t limitMs, int lines);
 
 }  // namespace game

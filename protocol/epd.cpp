@@ -223,33 +223,34 @@ std::string sanOf(Move m) {
     return text;
 }
 
-// The search settings of the run; each position then searches as its own think cycle.
-void setUpSearch(const EpdOptions& options) {
+// A fixed time per move, as "st" sets it: clocks that never run short.
+void setUntimedClocks(search::SearchRequest& request) {
+    for (search::Clock& clock : request.clocks) {
+        clock = {};
+        clock.timeLeftMs = clock.controlTimeMs = search::ENDLESS_CLOCK_MS;
+        clock.movesToGo = clock.controlMoves = 1;
+    }
+}
+
+// The search settings of the run and the request of every position, each then
+// searched as its own think cycle.
+search::SearchRequest setUpSearch(const EpdOptions& options) {
     game::thinkSettings = {};
     game::thinkSettings.analyzeMode = 1;  // never from the book
     game::thinkSettings.silent = true;
     game::thinkHooks = {};  // nobody claims a repetition
     search::hooks.inputIsWaiting = [] { return false; };
-    search::limits.multiPv = options.multiPv;
-    search::limits.suddenDeath = 0;
+    search::SearchRequest request;
+    request.limits.reports = false;
+    request.limits.multiPv = options.multiPv;
     if (options.depth > 0) {
-        search::limits.maxDepth = options.depth;
-        search::limits.moveTimeMs = -1;
-        search::limits.pollingEnabled = false;
+        request.limits.maxDepth = options.depth;
+        request.limits.pollingEnabled = false;
     } else {
-        search::limits.maxDepth = search::MAX_SEARCH_DEPTH;
-        search::limits.moveTimeMs = options.moveTimeMs;
-        search::limits.pollingEnabled = true;
+        request.limits.moveTimeMs = options.moveTimeMs;
     }
-}
-
-// A fixed time per move, as "st" sets it: clocks that never run short.
-void setUntimedClocks() {
-    for (search::Clock& clock : search::clocks) {
-        clock = {};
-        clock.timeLeftMs = clock.controlTimeMs = search::ENDLESS_CLOCK_MS;
-        clock.movesToGo = clock.controlMoves = 1;
-    }
+    setUntimedClocks(request);
+    return request;
 }
 
 void drawProgress(bool shown, int done, int total) {
@@ -298,7 +299,7 @@ int runEpdCommand(int argc, char** argv) {
 
     initialiseEngine(true, board::FIXED_SEED);
     board::chess960 = options.chess960;
-    setUpSearch(options);
+    const search::SearchRequest request = setUpSearch(options);
     const bool progressShown = platform::standardErrorIsTerminal();
     int positionLines = 0;
     for (const std::string& line : lines) {
@@ -321,9 +322,8 @@ int runEpdCommand(int argc, char** argv) {
             continue;
         }
         if (position.id.empty()) position.id = "line " + std::to_string(number);
-        setUntimedClocks();
         const std::int64_t startMs = platform::monotonicMilliseconds();
-        const Move found = game::think().move;
+        const Move found = game::think(request).move;
         const double seconds = static_cast<double>(platform::monotonicMilliseconds() - startMs) / 1000.0;
         const bool ok = found != NO_MOVE && (position.bestCount == 0 || contains(position.best, position.bestCount, found)) &&
                         !contains(position.avoid, position.avoidCount, found);

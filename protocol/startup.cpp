@@ -123,9 +123,9 @@ void initialiseEngine(bool fixedSeed, std::uint32_t seedValue) {
 
 void installSearchHooks() {
     search::hooks.inputIsWaiting = searchInputWaiting;
-    search::hooks.printThinking = printThinking;
+    search::hooks.reportLine = printSearchLine;
+    search::hooks.reportProgress = [](const search::ProgressReport&) {};
     search::hooks.tableLost = exitOutOfMemory;
-    search::hooks.printKnownDepth = printKnownDepth;
     game::thinkHooks.repetitionFound = printRepetitionClaim;
     game::thinkHooks.drawByRuleFound = printDrawClaim;
 }

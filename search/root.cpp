@@ -17,6 +17,7 @@
 #include "search/hashTable.h"
 #include "search/ordering.h"
 #include "search/searchHooks.h"
+#include "search/searchRequest.h"
 #include "search/threads.h"
 #include "search/timeControl.h"
 
@@ -138,9 +139,7 @@ void announce(int score, int depth, unsigned elapsed) {
     extendPvFromHash(currentPv);
     linesProgress.bestKnown = true;
     linesProgress.bestBound = info.lineBound;
-    if (limits.multiPv <= 1 && !onHelperThread()) {
-        hooks.printThinking(score, depth, currentPv.moves, elapsed, searchNodes());
-    }
+    if (limits.multiPv <= 1) report(lineReport(LineKind::thinking, score, depth, currentPv.moves, elapsed));
 }
 
 // The node's own move is not a line the king can be taken in: such a record is cut there.
@@ -248,7 +247,7 @@ int searchRoot(int alpha, int beta, int depth) {
         setPvRecord(probe.score, depth);
         extendPvFromHash(currentPv);
         info.rootDepth = depth;
-        if (!onHelperThread()) hooks.printKnownDepth(probe.score, depth, currentPv.moves);
+        report(lineReport(LineKind::knownDepth, probe.score, depth, currentPv.moves, elapsedCentiseconds()));
         return probe.score;
     }
 
@@ -276,7 +275,7 @@ int searchRoot(int alpha, int beta, int depth) {
         const Move m = plyMoves[ROOT][i];
         info.rootMoveIndex = i;
         info.rootMove = m;
-        if (!onHelperThread()) hooks.rootMoveStarted();
+        report(progressNow(ProgressKind::rootMove));
         const std::uint64_t nodesBefore = info.nodeCount;
         int score = searchRootMove(m, alpha, beta, depth);
         // Fail high: show it, then find out how good the move really is.
@@ -317,7 +316,7 @@ int searchRoot(int alpha, int beta, int depth) {
 void iterativeDeepening() {
     pvLineCount = 0;
     info.lineInHand = false;
-    startHelpers(limits.threads);
+    startHelpers(requestedThreads());
     if (limits.multiPv > 1) {
         severalLinesDeepening();
         stopHelpers();
@@ -332,7 +331,8 @@ void iterativeDeepening() {
         info.nullMoveDepthLimit = updateNullMoveDepthLimit(depth);
         info.selDepth = ROOT;
         int score = searchRoot(alpha, beta, depth);
-        if (score <= alpha && !info.abortSearch) hooks.printFailLow(score, depth, currentPv.moves);
+        if (score <= alpha && !info.abortSearch)
+            report(lineReport(LineKind::failLow, score, depth, currentPv.moves, elapsedCentiseconds()));
         if (score > alpha) {
             info.failLowCount = 0;
             alpha = score - ASPIRATION;
@@ -359,7 +359,7 @@ void iterativeDeepening() {
         if (depth > 2) scaleHistory();
         hashNewGeneration();
         const std::int64_t elapsed = elapsedMs();
-        hooks.printThinking(currentPv.score, currentPv.depth, currentPv.moves, elapsedCentiseconds(), searchNodes());
+        report(lineReport(LineKind::thinking, currentPv.score, currentPv.depth, currentPv.moves, elapsedCentiseconds()));
         ++depth;
         if (elapsed > 0 && limits.ponderSearch == 0) info.pollInterval = adaptedPollInterval(elapsed);
     }
@@ -452,7 +452,7 @@ int searchLine(int line, int depth) {
 void printLines(int depth) {
     for (int k = 0; k < pvLineCount; ++k) {
         info.pvIndex = k;
-        hooks.printThinking(pvLines[k].score, depth, pvLines[k].moves, elapsedCentiseconds(), info.nodeCount);
+        report(lineReport(LineKind::thinking, pvLines[k].score, depth, pvLines[k].moves, elapsedCentiseconds()));
     }
     info.pvIndex = 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "board/bitboard.h"
+#include "search/searchReport.h"
 
 namespace search {
 
@@ -14,20 +15,14 @@ struct SearchHooks {
     // True when a line is waiting on the engine's input (read ahead or at the OS),
     // or when input has ended. Never consumes anything.
     bool (*inputIsWaiting)() = [] { return false; };
-    // A thinking line (only with "post"), in the form set by the noise level; nodes is
-    // the think cycle's whole count, which the protocol may print in its own width.
-    void (*printThinking)(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds,
-                          std::uint64_t nodes) = [](int, int, const board::Move*, unsigned, std::uint64_t) {};
-    // A depth the table already knows exactly, so that the root searches nothing for it;
-    // the depth's own thinking line follows as for every depth. A protocol that wants
-    // each depth once leaves this out.
-    void (*printKnownDepth)(int score, int depth, const board::Move* line) = [](int, int, const board::Move*) {};
-    // An iteration failed low: its score is at most bound (the line is the last known best).
-    void (*printFailLow)(int bound, int depth, const board::Move* line) = [](int, int, const board::Move*) {};
+    // Every line the search reports: a thinking line, a depth the table already knows
+    // exactly (so that the root searches nothing for it; the depth's own thinking line
+    // follows as for every depth, and a protocol that wants each depth once skips it),
+    // and an iteration that failed low. The record holds for the call only.
+    void (*reportLine)(const LineReport& line) = [](const LineReport&) {};
     // Progress for an interface that shows it: at every input poll of a polling search,
-    // and whenever a root move (search::info.rootMove) is started.
-    void (*searchPolled)() = [] {};
-    void (*rootMoveStarted)() = [] {};
+    // and whenever a root move is started.
+    void (*reportProgress)(const ProgressReport& progress) = [](const ProgressReport&) {};
     // The system took the table's pages back and no table at all could be had again:
     // the engine cannot go on. Must not return (the program says so and ends).
     void (*tableLost)() = [] { std::abort(); };

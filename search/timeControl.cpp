@@ -160,9 +160,9 @@ void pollInput() {
     const bool inputApplies = severalLines ? info.lineInHand : info.rootDepth > 2;
     if (!clockApplies && !nodesSpent) return;
     const bool outOfTime = clockApplies && limits.ponderSearch == 0 && elapsedMs() >= timing.hardLimitMs;
-    const bool waiting = inputApplies && hooks.inputIsWaiting();
+    const bool waiting = inputApplies && limits.readsInput && hooks.inputIsWaiting();
     info.abortSearch = nodesSpent || waiting || outOfTime ? 1 : 0;
-    hooks.searchPolled();
+    report(progressNow(ProgressKind::poll));
 }
 
 void restartPollCountdown() {
@@ -213,7 +213,10 @@ void clearPonderLine() {
 
 void chargeClock(std::int64_t elapsed) {
     if (limits.ponderSearch != 0) return;
-    Clock& clock = search::clockOf(board::sideToMove);
+    chargeClock(search::clockOf(board::sideToMove), elapsed);
+}
+
+void chargeClock(Clock& clock, std::int64_t elapsed) {
     clock.timeLeftMs = boundedClock(boundedClock(clock.timeLeftMs) - boundedClock(elapsed));
 }
 

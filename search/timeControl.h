@@ -1,6 +1,6 @@
 // Time control: the budget and hard limit of a search (timing), the stop test between
-// iterations and the input poll inside it. Also the search limits that the command
-// loop writes (limits: maxDepth, moveTimeMs, suddenDeath, ponderSearch, polling).
+// iterations and the input poll inside it. Also the running search's limits and
+// clocks, its copy of the request (search/searchRequest.h) it was given.
 // Every time is in milliseconds of one monotonic clock.
 #pragma once
 
@@ -19,7 +19,7 @@ constexpr std::int64_t ENDLESS_CLOCK_MS = 999999000;
 constexpr std::int64_t DEFAULT_MOVE_OVERHEAD_MS = 40;
 constexpr std::int64_t MAX_MOVE_OVERHEAD_MS = 5000;
 
-// What the user asked of the searches (the command loop and the bench write it).
+// What the user asked of one search (a SearchRequest's; the session keeps the standing ones).
 struct SearchLimits {
     int maxDepth = MAX_SEARCH_DEPTH;  // 1..MAX_SEARCH_DEPTH
     std::int64_t moveTimeMs = -1;  // fixed time per move ("st"); below 0 never limits
@@ -27,6 +27,12 @@ struct SearchLimits {
     int ponderSearch = 0;     // 1 while pondering or analysing
     // When false (bench, tests) the poll never looks at input and no time limit applies.
     bool pollingEnabled = true;
+    // When false (the hint's quiet search) the poll keeps its time limit but never
+    // asks whether input waits.
+    bool readsInput = true;
+    // When false (the bench, the EPD runner, the hint) the search calls neither
+    // reportLine nor reportProgress.
+    bool reports = true;
     // How many best lines the root looks for, each with its own line (1..MAX_PV_LINES).
     int multiPv = 1;
     // No iteration starts, and the poll ends the search once it has a move, past this
@@ -39,8 +45,6 @@ struct SearchLimits {
     // its limits, the thinking lines, the clock charge) is its node count at this
     // rate instead of the monotonic clock. 0: the monotonic clock.
     std::uint64_t nodeRate = 0;
-    // Threads the search runs on, the engine's own included (1..MAX_SEARCH_THREADS).
-    int threads = 1;
 };
 
 constexpr int MAX_PV_LINES = 64;
@@ -67,8 +71,8 @@ struct Clock {
     std::int64_t incrementMs = 0;
 };
 
-extern SearchLimits limits;
-extern Clock clocks[2];  // White's, Black's
+extern SearchLimits limits;  // the running search's, from its request
+extern Clock clocks[2];  // White's, Black's, the same
 // By the side record's identity, not its fields, so that it may be taken before start-up.
 inline Clock& clockOf(const board::SideState* side) { return clocks[side == &board::blackSide ? 1 : 0]; }
 inline Clock& clockOf(const board::SideState& side) { return clockOf(&side); }
@@ -112,6 +116,8 @@ void continueAfterPonderHit();
 void clearPonderLine();
 // End of a think cycle: timeLeftMs of sideToMove -= elapsed unless pondering (saturating).
 void chargeClock(std::int64_t elapsedMs);
+// The same charge on a clock the game keeps.
+void chargeClock(Clock& clock, std::int64_t elapsedMs);
 // After a ponder search outside analysis: keep currentPv and its duration for the
 // ponder-hit credit of the next allocateTime.
 void keepPonderLine(std::int64_t elapsedMs);

@@ -78,7 +78,7 @@ struct RunningGo {
     bool searching = false;
     bool holdsBestMove = false;  // infinite or ponder: bestmove waits for stop or ponderhit
     bool released = false;       // stop or ponderhit has come
-    bool timedAfterPonderHit = false;
+    bool timedAfterPonderHit = false;  // a timed "go ponder" that no ponderhit has turned into the own search yet
     bool stopRequested = false;
     int deepest = 0;  // the deepest iteration an info line has named
     std::int64_t startMs = 0;  // search::currentMs at the "go"
@@ -179,8 +179,8 @@ void appendScore(char* out, std::size_t room, int score) {
 int hashFullPermille() { return search::hashFullPermille(HASHFULL_SAMPLE); }
 
 // The deepest ply below the root that the iteration reached, at least its nominal depth.
-int selectiveDepth(int depth) {
-    const int reached = running.deepest > 0 ? search::info.selDepth - 1 : 0;
+int selectiveDepth(int depth, int reachedBelowRoot) {
+    const int reached = running.deepest > 0 ? reachedBelowRoot : 0;
     return reached > depth ? reached : depth;
 }
 
@@ -188,23 +188,25 @@ std::uint64_t nodesPerSecond(std::uint64_t nodes, std::int64_t ms) {
     return nodes * 1000u / static_cast<std::uint64_t>(ms > 0 ? ms : 1);
 }
 
-void printInfoLine(int score, int depth, const Move* line, bool withHashFull,
-                   search::LineBound bound = search::LineBound::exact) {
+// One "info" line of the record, at the depth shown (the record's own, or its iteration's).
+void printInfoLine(const search::LineReport& report, int depth, bool withHashFull) {
     const std::int64_t ms = millisecondsSinceGo();
-    // Before any thinking line (a book move) the node counter still holds an older search's count.
-    const std::uint64_t nodes = running.deepest > 0 ? search::searchNodes() : 0;
+    // Before any thinking line (a book move) no count of this search is known.
+    const std::uint64_t nodes = running.deepest > 0 ? report.nodes : 0;
     const std::uint64_t nps = nodesPerSecond(nodes, ms);
     if (depth < 1) depth = 1;
     char scoreText[32];
-    appendScore(scoreText, sizeof scoreText, score);
-    std::printf("info depth %d seldepth %d", depth, selectiveDepth(depth));
+    appendScore(scoreText, sizeof scoreText, report.score);
+    std::printf("info depth %d seldepth %d", depth, selectiveDepth(depth, report.selDepth));
     // Several lines are numbered; a single line looks as it always did.
-    if (search::limits.multiPv > 1) std::printf(" multipv %d", search::info.pvIndex + 1);
+    if (report.lineCount > 1) std::printf(" multipv %d", report.lineIndex + 1);
     std::printf(" %s", scoreText);
+    const search::LineBound bound = report.bound;
     if (bound != search::LineBound::exact) std::fputs(bound == search::LineBound::lower ? " lowerbound" : " upperbound", stdout);
     std::printf(" time %lld nodes %llu nps %llu", static_cast<long long>(ms), static_cast<unsigned long long>(nodes),
                 static_cast<unsigned long long>(nps));
     if (withHashFull) std::printf(" hashfull %d", hashFullPermille());
+    const Move* line = report.moves;
     if (line != nullptr && line[0] != NO_MOVE) {
         std::fputs(" pv", stdout);
         char text[UCI_MOVE_TEXT_SIZE];
@@ -219,24 +221,45 @@ void printInfoLine(int score, int depth, const Move* line, bool withHashFull,
 // Several lines in a long depth: the lines it has found so far and the best yet of the
 // one it searches, each with its number, so that an interface shows more than the
 // last depth's lines for all that time. False when the depth has no line yet.
-bool printLinesInProgress() {
-    const int searched = search::info.pvIndex;
+bool printLinesInProgress(const search::ProgressReport& progress) {
     int k = 0;
-    search::LineBound bound = search::LineBound::exact;
-    for (const search::PvRecord* line = search::lineOfDepthInProgress(0, bound); line != nullptr;
-         line = search::lineOfDepthInProgress(++k, bound)) {
-        search::info.pvIndex = k;
-        printInfoLine(line->score, line->depth, line->moves, false, bound);
+    search::LineReport report;
+    report.selDepth = progress.selDepth;
+    report.lineCount = progress.lineCount;
+    report.nodes = progress.nodes;
+    for (const search::PvRecord* line = search::lineOfDepthInProgress(0, report.bound); line != nullptr;
+         line = search::lineOfDepthInProgress(++k, report.bound)) {
+        report.score = line->score;
+        report.depth = line->depth;
+        report.lineIndex = k;
+        report.moves = line->moves;
+        printInfoLine(report, line->depth, false);
     }
-    search::info.pvIndex = searched;
     return k > 0;
 }
 
-// search::hooks.printFailLow in UCI mode: the iteration's score is at most bound.
-void printUciFailLow(int bound, int depth, const Move* line) {
+// A failed-low iteration in UCI mode: its score is at most the record's.
+void printUciFailLow(const search::LineReport& report) {
     if (game::thinkSettings.silent) return;
+    if (report.depth > running.deepest) running.deepest = report.depth;
+    printInfoLine(report, report.depth, false);
+}
+
+void printUciCurrentMove(const search::ProgressReport& progress) {
+    if (game::thinkSettings.silent || millisecondsSinceGo() < CURRENT_MOVE_AFTER_MS) return;
+    char text[UCI_MOVE_TEXT_SIZE];
+    moveToUci(progress.rootMove, text);
+    std::printf("info currmove %s currmovenumber %d\n", text, progress.rootMoveIndex + 1);
+}
+
+// A thinking line in UCI mode.
+void printUciThinking(const search::LineReport& report) {
+    if (game::thinkSettings.silent) return;
+    // The line's own depth stays where it was when a deeper iteration keeps the move.
+    const int depth = report.rootDepth > report.depth ? report.rootDepth : report.depth;
     if (depth > running.deepest) running.deepest = depth;
-    printInfoLine(bound, depth, line, false, search::LineBound::upper);
+    printInfoLine(report, depth, false);
+    running.nextLinesMs = search::currentMs() + LINES_PERIOD_MS;
 }
 
 void printHandshake() {
@@ -338,11 +361,11 @@ void setOption(const char* line) {
         board::chess960 = isTrue;
         applied.known = false;
     } else if (equalsIgnoringCase(name, "MultiPV") && hasNumber) {
-        search::limits.multiPv = spinValueInRange("MultiPV", value, number, 1, search::MAX_PV_LINES);
+        game::sessionSettings.limits.multiPv = spinValueInRange("MultiPV", value, number, 1, search::MAX_PV_LINES);
     } else if (equalsIgnoringCase(name, "UCI_AnalyseMode") && (isTrue || isFalse)) {
         session.analyseMode = isTrue;
     } else if (equalsIgnoringCase(name, "Move Overhead") && hasNumber) {
-        search::limits.moveOverheadMs =
+        game::sessionSettings.limits.moveOverheadMs =
             spinValueInRange("Move Overhead", value, number, 0, static_cast<int>(search::MAX_MOVE_OVERHEAD_MS));
     } else if (equalsIgnoringCase(name, "Aggressiveness") && hasNumber) {
         eval::aggressiveness = spinValueInRange("Aggressiveness", value, number, AGGRESSIVENESS_MIN, AGGRESSIVENESS_MAX);
@@ -353,7 +376,7 @@ void setOption(const char* line) {
     } else if (equalsIgnoringCase(name, "Skill Level") && hasNumber) {
         game::playLevel.skill = spinValueInRange("Skill Level", value, number, 0, game::SKILL_LEVEL_MAX);
     } else if (equalsIgnoringCase(name, "Threads") && hasNumber) {
-        search::limits.threads = spinValueInRange("Threads", value, number, 1, search::MAX_SEARCH_THREADS);
+        game::sessionSettings.threads = spinValueInRange("Threads", value, number, 1, search::MAX_SEARCH_THREADS);
     } else if (equalsIgnoringCase(name, "Threads") || equalsIgnoringCase(name, "Hash") ||
                equalsIgnoringCase(name, "Ponder") ||
                equalsIgnoringCase(name, "OwnBook") || equalsIgnoringCase(name, "Aggressiveness") ||
@@ -431,37 +454,34 @@ void startUciProgress() {
     running.nextLinesMs = running.startMs + LINES_PERIOD_MS;
 }
 
-void printUciProgress() {
+void printUciProgress(const search::ProgressReport& progress) {
+    if (progress.kind == search::ProgressKind::rootMove) {
+        printUciCurrentMove(progress);
+        return;
+    }
     if (game::thinkSettings.silent) return;
     const std::int64_t now = search::currentMs();
     if (now < running.nextProgressMs) return;
     running.nextProgressMs = now + PROGRESS_PERIOD_MS;
     const std::int64_t ms = millisecondsSinceGo();
-    const std::uint64_t nodes = search::searchNodes();
-    const int depth = search::info.rootDepth < 1 ? 1 : search::info.rootDepth;
-    const int reached = search::info.selDepth - 1;
+    const std::uint64_t nodes = progress.nodes;
+    const int depth = progress.depth < 1 ? 1 : progress.depth;
+    const int reached = progress.selDepth;
     std::printf("info depth %d seldepth %d nodes %llu nps %llu hashfull %d time %lld\n", depth,
                 reached > depth ? reached : depth, static_cast<unsigned long long>(nodes),
                 static_cast<unsigned long long>(nodesPerSecond(nodes, ms)), hashFullPermille(), static_cast<long long>(ms));
     // Until the depth has a line to show, it shows it at the next chance.
-    if (search::limits.multiPv > 1 && now >= running.nextLinesMs && printLinesInProgress())
+    if (progress.lineCount > 1 && now >= running.nextLinesMs && printLinesInProgress(progress))
         running.nextLinesMs = now + LINES_PERIOD_MS;
 }
 
-void printUciCurrentMove() {
-    if (game::thinkSettings.silent || millisecondsSinceGo() < CURRENT_MOVE_AFTER_MS) return;
-    char text[UCI_MOVE_TEXT_SIZE];
-    moveToUci(search::info.rootMove, text);
-    std::printf("info currmove %s currmovenumber %d\n", text, search::info.rootMoveIndex + 1);
-}
-
-void printUciThinking(int score, int depth, const Move* line, unsigned, std::uint64_t) {
-    if (game::thinkSettings.silent) return;
-    // The line's own depth stays where it was when a deeper iteration keeps the move.
-    if (search::info.rootDepth > depth) depth = search::info.rootDepth;
-    if (depth > running.deepest) running.deepest = depth;
-    printInfoLine(score, depth, line, false, search::info.lineBound);
-    running.nextLinesMs = search::currentMs() + LINES_PERIOD_MS;
+void printUciLine(const search::LineReport& report) {
+    switch (report.kind) {
+        case search::LineKind::thinking: printUciThinking(report); break;
+        case search::LineKind::failLow: printUciFailLow(report); break;
+        // Each depth's line once, with this search's figures.
+        case search::LineKind::knownDepth: break;
+    }
 }
 
 void moveToUci(Move move, char* out) {
@@ -601,30 +621,31 @@ void parseGoLine(const char* line, GoRequest& out) {
 
 namespace {
 
-// The clock adapter: every clock figure of a "go" into the search's clocks and limits
-// for the side to move, in milliseconds, so that the budget comes from the same
-// allocation as on the xboard side.
-void applyGoClocks(const GoRequest& go) {
-    search::Clock& clock = search::clockOf(board::sideToMove);
+// The clock adapter: every clock figure of a "go" into the game's clock of the side to
+// move and the request's clocks and limits, in milliseconds, so that the budget comes
+// from the same allocation as on the xboard side.
+void applyGoClocks(const GoRequest& go, search::SearchRequest& request) {
+    search::Clock& clock = game::clockOf(board::sideToMove);
     const int side = board::sideToMove == &board::blackSide ? 1 : 0;
     clock = {};
-    search::limits.moveTimeMs = -1;
-    search::limits.suddenDeath = 0;
+    request.limits.moveTimeMs = -1;
+    request.limits.suddenDeath = 0;
     if (go.moveTimeMs != NOT_GIVEN) {
         // A fixed time per move, as "st" gives it: a clock that never runs short, and
         // the move time as the hard limit.
         clock.timeLeftMs = clock.controlTimeMs = search::ENDLESS_CLOCK_MS;
         clock.movesToGo = clock.controlMoves = 1;
-        search::limits.moveTimeMs = go.moveTimeMs;
+        request.limits.moveTimeMs = go.moveTimeMs;
     } else if (go.timeMs[side] != NOT_GIVEN) {
         clock.timeLeftMs = clock.controlTimeMs = go.timeMs[side];
         clock.incrementMs = go.incrementMs[side];
         clock.movesToGo = clock.controlMoves = go.movesToGo;
-        search::limits.suddenDeath = clock.movesToGo > 0 ? 0 : 1;
+        request.limits.suddenDeath = clock.movesToGo > 0 ? 0 : 1;
     } else {
         clock.timeLeftMs = clock.controlTimeMs = search::ENDLESS_CLOCK_MS;
         clock.movesToGo = clock.controlMoves = 1;
     }
+    request.clockOf(board::sideToMove) = clock;
 }
 
 // Keeps a line for after the search; a full store drops it with a word.
@@ -651,10 +672,11 @@ void handleLineDuringGo(const char* line) {
         running.stopRequested = true;
     } else if (std::strcmp(word, "ponderhit") == 0) {
         running.released = true;
-        if (running.timedAfterPonderHit && running.searching && search::limits.ponderSearch == 1) {
+        if (running.timedAfterPonderHit && running.searching) {
             // The same search goes on against the clock it was given, shortened by the
-            // time it has pondered on the right move.
+            // time it has pondered on the right move; a second ponderhit changes nothing.
             search::continueAfterPonderHit();
+            running.timedAfterPonderHit = false;
         }
     } else if (std::strcmp(word, "quit") == 0) {
         // The search ends now; the lines before "quit" are still carried out in order.
@@ -757,8 +779,7 @@ void runPerft(int depth) {
 
 // "searchmoves": the named moves that are legal here become the only root moves, the
 // others are reported; when none is legal, every move is searched.
-void restrictRootMoves(const GoRequest& request) {
-    game::RootMoveFilter& filter = game::rootMoveFilter;
+void restrictRootMoves(const GoRequest& request, search::RootMoveFilter& filter) {
     filter.onlyListed = true;
     filter.count = 0;
     for (int i = 0; i < request.searchMoveCount; ++i) {
@@ -778,12 +799,12 @@ void restrictRootMoves(const GoRequest& request) {
 
 // "go mate N": a mate in N moves is a line of 2N - 1 plies; without a deeper limit of
 // its own the search ends a few plies beyond that. A mate is never looked up in the book.
-void limitToMateSearch(std::int32_t mateMoves) {
+void limitToMateSearch(std::int32_t mateMoves, search::SearchLimits& limits, game::ThinkSettings& settings) {
     if (mateMoves <= 0) return;
     const int plies = mateMoves > search::MAX_SEARCH_DEPTH / 2 ? search::MAX_SEARCH_DEPTH
                                                                : 2 * mateMoves - 1 + MATE_SEARCH_MARGIN;
-    search::limits.maxDepth = std::min(search::limits.maxDepth, plies);
-    game::thinkSettings.analyzeMode = 1;
+    limits.maxDepth = std::min(limits.maxDepth, plies);
+    settings.analyzeMode = 1;
 }
 
 void go(const char* line) {
@@ -802,37 +823,40 @@ void go(const char* line) {
 
     Move best = NO_MOVE;
     if (!refuseUnsearchableHere() && !positionEndsGame()) {
-        const search::SearchLimits savedLimits = search::limits;
-        const int savedAnalyze = game::thinkSettings.analyzeMode;
-        const int savedBookDisabled = game::thinkSettings.bookDisabled;
+        game::ThinkSettings settings = game::thinkSettings;
         // The book answers only a game on the engine's clock; a fixed time, a depth, a
         // node count, analysis or a go without limits asks for a search.
         const bool onClock = !request.infinite && request.moveTimeMs == NOT_GIVEN && request.timeMs[side] != NOT_GIVEN;
         if (!onClock || request.depth > 0 || request.nodes > 0 || session.analyseMode) {
-            game::thinkSettings.bookDisabled = 1;
+            settings.bookDisabled = 1;
         }
-        applyGoClocks(request);
-        search::limits.nodeLimit = request.nodes > 0 ? static_cast<std::uint64_t>(request.nodes) : 0;
-        search::limits.maxDepth = request.depth > 0 ? std::min(request.depth, search::MAX_SEARCH_DEPTH)
-                                                    : search::MAX_SEARCH_DEPTH;
-        search::limits.pollingEnabled = true;
-        limitToMateSearch(request.mateMoves);
-        restrictRootMoves(request);
+        // Without a clock (or until ponderhit) the search runs until a limit or stop.
+        search::SearchRequest search = game::sessionRequest(timed && !request.ponder ? 0 : 1);
+        applyGoClocks(request, search);
+        search.limits.nodeLimit = request.nodes > 0 ? static_cast<std::uint64_t>(request.nodes) : 0;
+        search.limits.maxDepth = request.depth > 0 ? std::min(request.depth, search::MAX_SEARCH_DEPTH)
+                                                   : search::MAX_SEARCH_DEPTH;
+        search.limits.pollingEnabled = true;
+        limitToMateSearch(request.mateMoves, search.limits, settings);
+        restrictRootMoves(request, search.rootMoves);
         // Analysis never answers from the book.
-        if (request.infinite) game::thinkSettings.analyzeMode = 1;
+        if (request.infinite) settings.analyzeMode = 1;
         search::clearPonderLine();
         running.searching = true;
-        // Without a clock (or until ponderhit) the search runs until a limit or stop.
-        best = game::runThink(timed && !request.ponder ? 0 : 1).move;
+        const game::ThinkResult result = game::runThink(search, settings);
+        best = result.move;
         running.searching = false;
-        game::rootMoveFilter.count = 0;
-        game::thinkSettings.analyzeMode = savedAnalyze;
-        game::thinkSettings.bookDisabled = savedBookDisabled;
-        search::limits = savedLimits;
         // The root list of the think cycle is the position's legal list.
         if (best == NO_MOVE && movegen::plyMoveCount[1] > 0) best = movegen::plyMoves[1][0];
         const int depth = running.deepest > search::currentPv.depth ? running.deepest : search::currentPv.depth;
-        printInfoLine(search::currentPv.score, depth, search::currentPv.moves, true);
+        search::LineReport final;
+        final.score = search::currentPv.score;
+        final.depth = depth;
+        final.selDepth = result.selDepth;
+        final.lineCount = search.limits.multiPv;
+        final.nodes = result.nodes;
+        final.moves = search::currentPv.moves;
+        printInfoLine(final, depth, true);
     }
     if (running.holdsBestMove) waitForRelease();
     printBestMove(best);
@@ -842,12 +866,8 @@ void go(const char* line) {
 // and the table takes the size the Hash option announces.
 void enterUciMode() {
     search::hooks.inputIsWaiting = pollDuringSearch;
-    search::hooks.printThinking = printUciThinking;
-    search::hooks.printFailLow = printUciFailLow;
-    // Each depth's line once, with this search's figures.
-    search::hooks.printKnownDepth = [](int, int, const Move*) {};
-    search::hooks.searchPolled = printUciProgress;
-    search::hooks.rootMoveStarted = printUciCurrentMove;
+    search::hooks.reportLine = printUciLine;
+    search::hooks.reportProgress = printUciProgress;
     game::thinkHooks.repetitionFound = nullptr;  // the interface judges repetitions
     game::thinkHooks.drawByRuleFound = nullptr;  // and the other draws
     game::sessionSettings.interfaceKeepsClocks = true;

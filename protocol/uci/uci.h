@@ -8,6 +8,7 @@
 
 #include "board/bitboard.h"
 #include "board/squareText.h"
+#include "search/searchReport.h"
 
 namespace protocol {
 
@@ -58,12 +59,11 @@ void moveToUci(board::Move move, char* out);
 // and after the first second "info currmove M currmovenumber K" for each root move
 // started. With several lines, a depth that runs longer than a few seconds also shows
 // the lines it has so far, as "info depth D ... multipv K ... pv ...", about every few
-// seconds from the last lines. printUciThinking prints the search's thinking lines.
-// startUciProgress starts their clock (search::currentMs) for a new "go".
+// seconds from the last lines. printUciLine prints the search's thinking lines (and
+// its failed-low iterations as upper bounds). startUciProgress starts their clock
+// (search::currentMs) for a new "go".
 void startUciProgress();
-void printUciProgress();
-void printUciCurrentMove();
-void printUciThinking(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds,
-                      std::uint64_t nodes);
+void printUciProgress(const search::ProgressReport& progress);
+void printUciLine(const search::LineReport& report);
 
 }  // namespace protocol

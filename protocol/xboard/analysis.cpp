@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "game/session.h"
 #include "game/think.h"
 #include "movegen/legalMoves.h"
 #include "protocol/xboard/commandReader.h"
@@ -89,11 +90,11 @@ void setEngineOption() {
     if (equals != nullptr && scanInteger(equals + 1, value, nullptr)) {
         const std::string_view name(text, static_cast<std::size_t>(equals - text));
         if (name == "MultiPV") {
-            search::limits.multiPv = value < 1 ? 1 : (value > search::MAX_PV_LINES ? search::MAX_PV_LINES : value);
+            game::sessionSettings.limits.multiPv = value < 1 ? 1 : (value > search::MAX_PV_LINES ? search::MAX_PV_LINES : value);
             return;
         }
         if (name == "Move Overhead") {
-            search::limits.moveOverheadMs = std::clamp<std::int64_t>(value, 0, search::MAX_MOVE_OVERHEAD_MS);
+            game::sessionSettings.limits.moveOverheadMs = std::clamp<std::int64_t>(value, 0, search::MAX_MOVE_OVERHEAD_MS);
             return;
         }
     }
@@ -104,14 +105,13 @@ void setEngineOption() {
 void excludeRootMoves() { changeExclusions(true); }
 void includeRootMoves() { changeExclusions(false); }
 
-void applyExclusions() {
+search::RootMoveFilter exclusionFilter() {
     forgetOtherPosition();
-    game::RootMoveFilter& filter = game::rootMoveFilter;
+    search::RootMoveFilter filter;
     filter.onlyListed = exclusions.allExcluded;
     filter.count = exclusions.count;
     for (int i = 0; i < exclusions.count; ++i) filter.moves[i] = exclusions.moves[i];
+    return filter;
 }
-
-void dropExclusionFilter() { game::rootMoveFilter.count = 0; }
 
 }  // namespace protocol

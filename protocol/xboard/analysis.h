@@ -5,6 +5,8 @@
 // is next used.
 #pragma once
 
+#include "search/searchRequest.h"
+
 namespace protocol {
 
 constexpr const char* MULTI_PV_FEATURE = "option=\"MultiPV -spin 1 1 64\"";
@@ -17,9 +19,8 @@ void setEngineOption();
 // "exclude MOVE" / "exclude all" and "include MOVE" / "include all".
 void excludeRootMoves();
 void includeRootMoves();
-// Around each analysis search: the exclusions of the current position become the
-// search's root-move filter, and afterwards the filter is emptied again.
-void applyExclusions();
-void dropExclusionFilter();
+// For each analysis search: the exclusions of the current position as the root-move
+// filter of its request.
+search::RootMoveFilter exclusionFilter();
 
 }  // namespace protocol

@@ -33,6 +33,7 @@
 #include "protocol/xboard/settings.h"
 #include "protocol/xboard/strength.h"
 #include "search/hashTable.h"
+#include "search/searchReport.h"
 #include "search/searchState.h"
 #include "search/threads.h"
 #include "search/timeControl.h"
@@ -104,18 +105,21 @@ void announceGameEnd() {
     if (end == game::GameEnd::NONE) printDrawClaim(game::drawByRuleHere());
 }
 
-// The think cycle with the given search kind, and the lines it calls for: the
-// refusal or the end of the game, else the statistics of an own search and the
-// result line. Returns the move found, NO_MOVE when there is none.
-Move think(int ponderSearch) {
-    const game::ThinkResult result = game::runThink(ponderSearch);
+// The think cycle with the given search kind, from the session's limits and clocks
+// and the root moves allowed, and the lines it calls for: the refusal or the end of
+// the game, else the statistics of an own search and the result line. Returns the
+// move found, NO_MOVE when there is none.
+Move think(int ponderSearch, const search::RootMoveFilter& rootMoves = {}) {
+    search::SearchRequest request = game::sessionRequest(ponderSearch);
+    request.rootMoves = rootMoves;
+    const game::ThinkResult result = game::runThink(request);
     switch (result.end) {
         case game::ThinkEnd::REFUSED: printRefusal(result.refusal); break;
         case game::ThinkEnd::GAME_OVER: printGameEnd(result.gameEnd); break;
         case game::ThinkEnd::SEARCHED:
             if (ponderSearch == 0 && game::thinkSettings.statMode == 1 && result.elapsedMs > 0) {
                 // The 32-bit count of the statistics line.
-                const unsigned long long nodes = static_cast<std::uint32_t>(search::searchNodes());
+                const unsigned long long nodes = static_cast<std::uint32_t>(result.nodes);
                 std::printf("\nnodes searched = %llu, speed = %llunps\n", nodes,
                             nodes * 1000ULL / static_cast<unsigned long long>(result.elapsedMs));
             }
@@ -138,7 +142,7 @@ void rememberOwnSearch(Move m) {
 void takeBackOneMove() {
     if (board::ply <= 1) return;
     board::takeBackMove(board::moveHistory[board::ply - 1]);
-    ++search::clockOf(board::sideToMove).movesToGo;
+    ++game::clockOf(board::sideToMove).movesToGo;
     search::hashRestoreSlot();
 }
 
@@ -163,8 +167,8 @@ board::SideState* engineSide() {
 // The reported clocks onto the colours of the side the engine now plays and the other.
 void applyClockReports() {
     board::SideState* engine = engineSide();
-    if (clockReports.engineGiven) search::clockOf(engine).timeLeftMs = clockReports.engineMs;
-    if (clockReports.opponentGiven) search::clockOf(board::otherSide(engine)).timeLeftMs = clockReports.opponentMs;
+    if (clockReports.engineGiven) game::clockOf(engine).timeLeftMs = clockReports.engineMs;
+    if (clockReports.opponentGiven) game::clockOf(board::otherSide(engine)).timeLeftMs = clockReports.opponentMs;
 }
 
 // "white" and "black": the named side moves, the engine plays the other.
@@ -343,7 +347,7 @@ void startNewGame() {
     ownSearch = {};
     clockReports = {};
     settings.forceMode = 0;
-    search::limits.nodeRate = 0;  // a node rate holds for one game
+    game::sessionSettings.limits.nodeRate = 0;  // a node rate holds for one game
 }
 
 void enterForceMode() { settings.forceMode = 1; }
@@ -372,7 +376,7 @@ void engineTakesSideToMove() {
 void setEngineClock() {
     clockReports.engineMs = static_cast<std::int64_t>(ioHooks.readTime()) * 10;
     clockReports.engineGiven = true;
-    if (settings.forceMode == 0) search::clockOf(engineSide()).timeLeftMs = clockReports.engineMs;
+    if (settings.forceMode == 0) game::clockOf(engineSide()).timeLeftMs = clockReports.engineMs;
 }
 
 // "otim": the opponent's clock, as "time" sets the engine's.
@@ -381,7 +385,7 @@ void setOpponentClock() {
     clockReports.opponentGiven = true;
     board::SideState* human =
         board::sideToMove->playerType == board::PLAYER_HUMAN ? board::sideToMove : board::opponent;
-    if (settings.forceMode == 0) search::clockOf(human).timeLeftMs = clockReports.opponentMs;
+    if (settings.forceMode == 0) game::clockOf(human).timeLeftMs = clockReports.opponentMs;
 }
 
 // A new time control sets both clocks: reports from before it are forgotten.
@@ -436,10 +440,10 @@ void setNoise() {
     settings.noiseLevel = level <= 0 ? 1 : level;
 }
 
-void setDepth() { search::limits.maxDepth = clampInt(readIntArgument(), 1, search::MAX_SEARCH_DEPTH); }
+void setDepth() { game::sessionSettings.limits.maxDepth = clampInt(readIntArgument(), 1, search::MAX_SEARCH_DEPTH); }
 
 // "cores N": the threads of the next searches, the engine's own included.
-void setCores() { search::limits.threads = clampInt(readIntArgument(), 1, search::MAX_SEARCH_THREADS); }
+void setCores() { game::sessionSettings.threads = clampInt(readIntArgument(), 1, search::MAX_SEARCH_THREADS); }
 
 // "st": a fixed time per move in seconds, decimals allowed, the clocks set so that
 // only it limits the search. No number at all counts as 0.
@@ -447,13 +451,13 @@ void setMoveTime() {
     std::int64_t ms = 0;
     if (!readTimeArgument(1000, ms) || ms < 0) ms = 0;
     for (board::SideState* side : {board::sideToMove, board::opponent}) {
-        search::clockOf(side).movesToGo = 1;
-        search::clockOf(side).controlMoves = 1;
-        search::clockOf(side).timeLeftMs = search::ENDLESS_CLOCK_MS;
-        search::clockOf(side).controlTimeMs = search::ENDLESS_CLOCK_MS;
+        game::clockOf(side).movesToGo = 1;
+        game::clockOf(side).controlMoves = 1;
+        game::clockOf(side).timeLeftMs = search::ENDLESS_CLOCK_MS;
+        game::clockOf(side).controlTimeMs = search::ENDLESS_CLOCK_MS;
     }
-    search::limits.moveTimeMs = ms;
-    search::limits.suddenDeath = 0;
+    game::sessionSettings.limits.moveTimeMs = ms;
+    game::sessionSettings.limits.suddenDeath = 0;
     clockReports = {};
 }
 
@@ -518,13 +522,13 @@ void endEditOrReportStatus() {
         return;
     }
     if (!protocol2() || game::thinkSettings.analyzeMode == 0) return;
-    const int total = movegen::plyMoveCount[1];
-    const int left = total - search::info.rootMoveIndex - 1;
+    const search::ProgressReport progress = search::progressNow();
+    const int total = progress.rootMoveCount;
+    const int left = total - progress.rootMoveIndex - 1;
     char move[MOVE_TEXT_SIZE] = "";
-    if (game::searchRun.running && search::info.rootMove != NO_MOVE) moveToCoordinates(search::info.rootMove, move);
-    std::printf("stat01: %lld %llu %i %i %i %s\n", static_cast<long long>(search::elapsedMs() / 10),
-                static_cast<unsigned long long>(search::searchNodes()), search::info.rootDepth, left < 0 ? 0 : left,
-                total, move);
+    if (game::searchRun.running && progress.rootMove != NO_MOVE) moveToCoordinates(progress.rootMove, move);
+    std::printf("stat01: %lld %llu %i %i %i %s\n", static_cast<long long>(progress.elapsedMs / 10),
+                static_cast<unsigned long long>(progress.nodes), progress.depth, left < 0 ? 0 : left, total, move);
 }
 
 // The move the engine expects next in the game: a running search's first move, else
@@ -543,7 +547,7 @@ Move expectedMove() {
     if (m != NO_MOVE && movegen::findLegalMove(m) != 0) return m;
     m = search::hashProbe().move;
     if (m != NO_MOVE && movegen::findLegalMove(m) != 0) return m;
-    return game::quietSearchMove(HINT_SEARCH_MS);
+    return game::quietSearchMove(HINT_SEARCH_MS, game::sessionSettings.limits.multiPv);
 }
 
 // Protocol 2 and a person at a terminal get a hint; version 1 over a pipe none.
@@ -854,9 +858,7 @@ bool executeCommand(int code) {
     runCommandHandler(code);
     // analysis step: the analysis restarts after every command
     if (game::thinkSettings.analyzeMode == 1 && settings.editMode == 0 && !refuseUnsearchable()) {
-        applyExclusions();
-        think(1);
-        dropExclusionFilter();
+        think(1, exclusionFilter());
     }
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include "board/position.h"
 #include "board/squareText.h"
+#include "game/session.h"
 #include "platform/process.h"
 #include "protocol/common/console.h"
 #include "protocol/common/textScan.h"
@@ -298,15 +299,15 @@ void readLevel() {
     minutesMs = std::clamp<std::int64_t>(minutesMs, 0, LEVEL_TIME_LIMIT * MS_PER_MINUTE);
     secondsMs = std::clamp<std::int64_t>(secondsMs, 0, LEVEL_TIME_LIMIT * MS_PER_SECOND);
     incrementMs = std::clamp<std::int64_t>(incrementMs, 0, LEVEL_TIME_LIMIT * MS_PER_SECOND);
-    search::limits.suddenDeath = moves <= 0 ? 1 : 0;
+    game::sessionSettings.limits.suddenDeath = moves <= 0 ? 1 : 0;
     std::int64_t baseMs = minutesMs + secondsMs;
     if (baseMs <= 0) baseMs = 10 * MS_PER_SECOND;
     for (board::SideState* side : {board::sideToMove, board::opponent}) {
-        search::clockOf(side).movesToGo = moves;
-        search::clockOf(side).controlMoves = moves;
-        search::clockOf(side).timeLeftMs = baseMs;
-        search::clockOf(side).controlTimeMs = baseMs;
-        search::clockOf(side).incrementMs = incrementMs;
+        game::clockOf(side).movesToGo = moves;
+        game::clockOf(side).controlMoves = moves;
+        game::clockOf(side).timeLeftMs = baseMs;
+        game::clockOf(side).controlTimeMs = baseMs;
+        game::clockOf(side).incrementMs = incrementMs;
     }
 }
 

@@ -171,8 +171,16 @@ void protocol::printThinking(int score, int depth, const board::Move* line, unsi
     }
 }
 
-void protocol::printKnownDepth(int score, int depth, const board::Move* line) {
-    if (settings.protocolVersion < 2) printThinking(score, depth, line, 0, 1);
+void protocol::printSearchLine(const search::LineReport& report) {
+    switch (report.kind) {
+        case search::LineKind::thinking:
+            printThinking(report.score, report.depth, report.moves, report.elapsedCentiseconds, report.nodes);
+            break;
+        case search::LineKind::knownDepth:
+            if (settings.protocolVersion < 2) printThinking(report.score, report.depth, report.moves, 0, 1);
+            break;
+        case search::LineKind::failLow: break;
+    }
 }
 
 void protocol::printRepetitionClaim() {

@@ -8,6 +8,7 @@
 
 #include "board/bitboard.h"
 #include "game/think.h"
+#include "search/searchReport.h"
 
 namespace protocol {
 
@@ -34,12 +35,14 @@ bool refuseUnsearchable();
 void reportOutOfMemory();
 // "Error (unknown command): " and the whole command line.
 void printUnknownCommand();
-// search::hooks.printThinking in the engine.
+// A thinking line (only with "post"), in the form set by the noise level; nodes is
+// the think cycle's whole count, which version 1 prints in 32 bits.
 void printThinking(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds, std::uint64_t nodes);
-// search::hooks.printKnownDepth in the engine: version 1 and the console show a depth
-// the table knew as a line of no time and one node, before the depth's own line;
-// protocol 2 shows only the depth's own line.
-void printKnownDepth(int score, int depth, const board::Move* line);
+// search::hooks.reportLine in the engine: the thinking lines. Version 1 and the
+// console show a depth the table knew as a line of no time and one node, before the
+// depth's own line; protocol 2 shows only the depth's own line. A failed-low
+// iteration shows nothing of its own.
+void printSearchLine(const search::LineReport& report);
 // The line announcing a search result or a book move (noise levels 1 and 2 only).
 void printResultLine(int score, const board::Move* line);
 // game::thinkHooks.repetitionFound in the engine: "1/2-1/2 {repeated position}".

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "game/playLevel.h"
+#include "game/session.h"
 #include "protocol/common/textScan.h"
 #include "protocol/xboard/commandReader.h"
 #include "search/timeControl.h"
@@ -75,7 +76,7 @@ void setNodeRate() {
         std::printf("Error (bad node rate): %s\n", lineBuffer);
         return;
     }
-    search::limits.nodeRate = static_cast<std::uint64_t>(value);
+    game::sessionSettings.limits.nodeRate = static_cast<std::uint64_t>(value);
 }
 
 }  // namespace protocol

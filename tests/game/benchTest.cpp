@@ -9,6 +9,7 @@
 #include "eval/prepare.h"
 #include "game/bench.h"
 #include "game/newGame.h"
+#include "game/session.h"
 #include "game/think.h"
 #include "gameFixture.h"
 #include "movegen/legalMoves.h"
@@ -86,7 +87,7 @@ std::vector<PositionCount> bench(int depth, game::BenchResult& result) {
 }
 
 TEST_F(BenchTest, reportsOneCountPerPositionPrintsNothingAndRepeatsItselfExactly) {
-    search::limits.maxDepth = 7;
+    game::sessionSettings.limits.maxDepth = 7;
     game::thinkSettings.statMode = 1;
     game::BenchResult first;
     ::testing::internal::CaptureStdout();
@@ -96,7 +97,7 @@ TEST_F(BenchTest, reportsOneCountPerPositionPrintsNothingAndRepeatsItselfExactly
     game::newGame();
     gametest::playMoves("e2e4 e7e5 g1f3 b8c6 f1b5");
     game::thinkSettings.bookDisabled = 1;
-    game::think();
+    game::think(gametest::thinkRequest());
     game::thinkSettings.bookDisabled = 0;
     game::BenchResult second;
     const std::vector<PositionCount> b = bench(2, second);
@@ -116,7 +117,7 @@ TEST_F(BenchTest, reportsOneCountPerPositionPrintsNothingAndRepeatsItselfExactly
     EXPECT_EQ(first.nodes, second.nodes);
     EXPECT_GE(first.milliseconds, 1);
     // the settings the bench changes are put back
-    EXPECT_EQ(search::limits.maxDepth, 7);
+    EXPECT_EQ(game::sessionSettings.limits.maxDepth, 7);
     EXPECT_EQ(game::thinkSettings.statMode, 1);
     EXPECT_EQ(game::thinkSettings.bookDisabled, 0);
 }

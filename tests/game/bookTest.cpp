@@ -185,14 +185,14 @@ TEST_F(BookTest, startFenGivesTheBookAsNewDoes) {
 TEST_F(BookTest, thinkPlaysABlackMoveWhenBlackIsToMoveAtTheStart) {
     board::sideToMove = &board::blackSide;
     board::opponent = &board::whiteSide;
-    const Move m = game::think().move;
+    const Move m = game::think(gametest::thinkRequest()).move;
     ASSERT_NE(m, NO_MOVE);
     EXPECT_LT(board::moveFrom(m), 16);  // a black piece on rank 7 or 8 moves
     EXPECT_EQ(search::currentPv.depth, 2);  // searched, not taken from the book
 }
 
 TEST_F(BookTest, thinkTakesTheBookMoveAtOnceWithScoreZero) {
-    const game::ThinkResult result = game::think();
+    const game::ThinkResult result = game::think(gametest::thinkRequest());
     const Move m = result.move;
     EXPECT_EQ(result.end, game::ThinkEnd::BOOK);
     EXPECT_TRUE(coordinates(m) == "e2e4" || coordinates(m) == "d2d4");
@@ -202,19 +202,17 @@ TEST_F(BookTest, thinkTakesTheBookMoveAtOnceWithScoreZero) {
 }
 
 TEST_F(BookTest, thinkAsksTheBookWhilePonderingToo) {
-    search::limits.ponderSearch = 1;
-    game::think();
+    game::think(gametest::thinkRequest(1));
     EXPECT_EQ(search::currentPv.depth, 1);
 }
 
 TEST_F(BookTest, thinkSearchesWhenTheBookIsDisabledOrWhileAnalysing) {
     game::thinkSettings.bookDisabled = 1;
-    ASSERT_NE(game::think().move, NO_MOVE);
+    ASSERT_NE(game::think(gametest::thinkRequest()).move, NO_MOVE);
     EXPECT_EQ(search::currentPv.depth, 2);
     game::thinkSettings.bookDisabled = 0;
     game::thinkSettings.analyzeMode = 1;
-    search::limits.ponderSearch = 1;
-    game::think();
+    game::think(gametest::thinkRequest(1));
     EXPECT_EQ(search::currentPv.depth, 2);
 }
 

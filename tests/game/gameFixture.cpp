@@ -29,7 +29,7 @@ void startUpOnce() {
     // The hooks the protocol folder fills in the engine: no input ever waits and
     // thinking lines are dropped.
     search::hooks.inputIsWaiting = [] { return false; };
-    search::hooks.printThinking = [](int, int, const board::Move*, unsigned, std::uint64_t) {};
+    search::hooks.reportLine = [](const search::LineReport&) {};
     ASSERT_TRUE(game::buildBook());
 }
 
@@ -72,13 +72,14 @@ void GameTest::SetUp() {
     startUpOnce();
     // A session's defaults, then a quick search that reads no input.
     game::storeSessionDefaults();
-    search::limits.maxDepth = 2;
-    search::limits.ponderSearch = 0;
-    search::limits.pollingEnabled = false;
+    game::sessionSettings.limits.maxDepth = 2;
+    game::sessionSettings.limits.pollingEnabled = false;
     search::hashClear();
     game::newGame();
 }
 
-void GameTest::TearDown() { search::limits.ponderSearch = 0; }
+void GameTest::TearDown() {}
+
+search::SearchRequest thinkRequest(int ponderSearch) { return game::sessionRequest(ponderSearch); }
 
 }  // namespace gametest

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "board/bitboard.h"
+#include "search/searchRequest.h"
 
 namespace gametest {
 
@@ -14,6 +15,10 @@ namespace gametest {
 void playMoves(const char* moves);
 // The completed move for one coordinate text, or NO_MOVE when it is not legal.
 board::Move legalMove(const char* text);
+
+// A request of the given kind from the session's limits and clocks, as the protocols
+// build theirs.
+search::SearchRequest thinkRequest(int ponderSearch = 0);
 
 class GameTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "board/position.h"
 #include "game/book.h"
 #include "game/newGame.h"
+#include "game/session.h"
 #include "gameFixture.h"
 #include "movegen/attacks.h"
 #include "search/hashTable.h"
@@ -22,14 +23,14 @@ using NewGameTest = GameTest;
 
 TEST_F(NewGameTest, startsFromTheInitialPositionWithWhiteToMoveAndFullRights) {
     playMoves("e2e4 e7e5 e1e2");
-    search::clockOf(whiteSide).timeLeftMs = 17000;
-    search::clockOf(whiteSide).movesToGo = 3;
-    search::clockOf(blackSide).timeLeftMs = -4000;
+    game::clockOf(whiteSide).timeLeftMs = 17000;
+    game::clockOf(whiteSide).movesToGo = 3;
+    game::clockOf(blackSide).timeLeftMs = -4000;
     board::sideToMove = &blackSide;
     board::opponent = &whiteSide;
     whiteSide.playerType = board::PLAYER_ENGINE;
-    search::clockOf(blackSide).controlTimeMs = 120000;  // as after "level 40 2 0"
-    search::clockOf(blackSide).controlMoves = 40;
+    game::clockOf(blackSide).controlTimeMs = 120000;  // as after "level 40 2 0"
+    game::clockOf(blackSide).controlMoves = 40;
 
     game::newGame();
 
@@ -44,10 +45,10 @@ TEST_F(NewGameTest, startsFromTheInitialPositionWithWhiteToMoveAndFullRights) {
         EXPECT_EQ(movegen::canCastleShort(side), 1);
         EXPECT_EQ(movegen::canCastleLong(side), 1);
     }
-    EXPECT_EQ(search::clockOf(whiteSide).timeLeftMs, 300000);
-    EXPECT_EQ(search::clockOf(whiteSide).movesToGo, 61);
-    EXPECT_EQ(search::clockOf(blackSide).timeLeftMs, 120000);
-    EXPECT_EQ(search::clockOf(blackSide).movesToGo, 40);
+    EXPECT_EQ(game::clockOf(whiteSide).timeLeftMs, 300000);
+    EXPECT_EQ(game::clockOf(whiteSide).movesToGo, 61);
+    EXPECT_EQ(game::clockOf(blackSide).timeLeftMs, 120000);
+    EXPECT_EQ(game::clockOf(blackSide).movesToGo, 40);
     EXPECT_EQ(whiteSide.material, blackSide.material);
     EXPECT_EQ(board::countSquares(board::occupied), 32);
 }
@@ -79,10 +80,10 @@ INSTANTIATE_TEST_SUITE_P(SetUp, LoneKingTest, ::testing::ValuesIn(LONE_KING_CASE
 TEST_F(NewGameTest, setUpPositionLeavesSidesAndClocksAlone) {
     board::sideToMove = &blackSide;
     board::opponent = &whiteSide;
-    search::clockOf(whiteSide).timeLeftMs = 42;
+    game::clockOf(whiteSide).timeLeftMs = 42;
     game::setUpPosition(0x100ULL, 0, 0, 0x81ULL, 0, 60, 0, 0, 0, 0, 0x1000000000000000ULL, 4);
     EXPECT_EQ(board::sideToMove, &blackSide);
-    EXPECT_EQ(search::clockOf(whiteSide).timeLeftMs, 42);
+    EXPECT_EQ(game::clockOf(whiteSide).timeLeftMs, 42);
     EXPECT_EQ(board::kindOn(55), board::PAWN);  // h2 is bit 8
     EXPECT_EQ(board::kindOn(3), board::QUEEN);
     EXPECT_EQ(board::board[3] & board::COLOUR_BLACK, board::COLOUR_BLACK);

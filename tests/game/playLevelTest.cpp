@@ -73,7 +73,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         game::thinkSettings.bookDisabled = 1;
-        search::limits.maxDepth = search::MAX_SEARCH_DEPTH;  // the level's budget decides
+        game::sessionSettings.limits.maxDepth = search::MAX_SEARCH_DEPTH;  // the level's budget decides
     }
     void TearDown() override {
         game::playLevel = {};
@@ -83,7 +83,7 @@ protected:
     board::Move thinkFresh(const char* fen) {
         game::fenCommand(fen);
         game::forgetLearned(true);
-        const game::ThinkResult result = game::think();
+        const game::ThinkResult result = game::think(gametest::thinkRequest());
         EXPECT_EQ(result.end, game::ThinkEnd::SEARCHED);
         board::Move m = result.move;
         EXPECT_NE(movegen::findLegalMove(m), 0);
@@ -103,12 +103,12 @@ TEST_F(LevelTest, aLowLevelVariesItsMoveAndKeepsToItsBudget) {
     }
     EXPECT_GE(moves.size(), 2u);
     // The options are the caller's again afterwards.
-    EXPECT_EQ(search::limits.multiPv, 1);
-    EXPECT_EQ(search::limits.nodeLimit, 0u);
+    EXPECT_EQ(game::sessionSettings.limits.multiPv, 1);
+    EXPECT_EQ(game::sessionSettings.limits.nodeLimit, 0u);
 }
 
 TEST_F(LevelTest, theTopLevelSearchesAsAtFullStrength) {
-    search::limits.maxDepth = 5;
+    game::sessionSettings.limits.maxDepth = 5;
     const board::Move full = thinkFresh(ITALIAN_WHITE);
     const std::uint64_t fullNodes = search::info.nodeCount;
     game::playLevel = {.limitStrength = true, .elo = game::LEVEL_ELO_MAX, .skill = game::SKILL_LEVEL_MAX};
@@ -132,7 +132,7 @@ TEST_F(LevelTest, noLevelLeavesAFreeQueen) {
 TEST_F(LevelTest, analysisSearchesAtFullStrength) {
     game::playLevel = {.limitStrength = true, .elo = game::LEVEL_ELO_MIN};
     game::thinkSettings.analyzeMode = 1;
-    search::limits.maxDepth = 6;
+    game::sessionSettings.limits.maxDepth = 6;
     thinkFresh(ITALIAN_WHITE);
     game::thinkSettings.analyzeMode = 0;
     EXPECT_EQ(search::currentPv.depth, 6);

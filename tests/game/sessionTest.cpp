@@ -42,16 +42,16 @@ protected:
 
 TEST_P(ClockTest, aGameMoveCountsAgainstTheMoversControl) {
     game::sessionSettings.interfaceKeepsClocks = GetParam().interfaceKeepsClocks;
-    search::Clock& white = search::clockOf(board::whiteSide);
+    search::Clock& white = game::clockOf(board::whiteSide);
     white.controlMoves = 40;
     white.controlTimeMs = 300000;
     white.timeLeftMs = 100000;
     white.movesToGo = GetParam().movesToGo;
-    const search::Clock black = search::clockOf(board::blackSide);
+    const search::Clock black = game::clockOf(board::blackSide);
     game::playGameMove(gametest::legalMove("e2e4"));
     EXPECT_EQ(white.movesToGo, GetParam().expectedMovesToGo);
     EXPECT_EQ(white.timeLeftMs, GetParam().expectedTimeLeft);
-    EXPECT_EQ(search::clockOf(board::blackSide).movesToGo, black.movesToGo);
+    EXPECT_EQ(game::clockOf(board::blackSide).movesToGo, black.movesToGo);
     EXPECT_EQ(board::sideToMove, &board::blackSide);
     EXPECT_EQ(board::ply, 2);
 }
@@ -61,17 +61,16 @@ using SessionTest = GameTest;
 
 TEST_F(SessionTest, runThinkRecordsTheRunningSearchOnlyWhileItRuns) {
     static game::SearchRun seen;
-    search::hooks.printThinking = [](int, int, const board::Move*, unsigned, std::uint64_t) { seen = game::searchRun; };
+    search::hooks.reportLine = [](const search::LineReport&) { seen = game::searchRun; };
     game::thinkSettings.bookDisabled = 1;
-    const game::ThinkResult result = game::runThink(0);
-    search::hooks.printThinking = [](int, int, const board::Move*, unsigned, std::uint64_t) {};
+    const game::ThinkResult result = game::runThink(gametest::thinkRequest());
+    search::hooks.reportLine = [](const search::LineReport&) {};
     EXPECT_EQ(result.end, game::ThinkEnd::SEARCHED);
     EXPECT_TRUE(seen.running);
     EXPECT_TRUE(seen.ownMove);
     EXPECT_EQ(seen.rootSide, &board::whiteSide);
     EXPECT_STREQ(seen.rootFen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     EXPECT_FALSE(game::searchRun.running);
-    EXPECT_EQ(search::limits.ponderSearch, 0);
 }
 
 // The position before the last move, as the table holds it now.
@@ -86,7 +85,7 @@ search::HashProbeResult probeOneMoveBack() {
 TEST_F(SessionTest, forgettingEmptiesTheTableAndMarksTheGameAgainWhenAsked) {
     gametest::playMoves("e2e4 e7e5");
     game::thinkSettings.bookDisabled = 1;
-    game::runThink(0);
+    game::runThink(gametest::thinkRequest());
     ASSERT_NE(search::hashProbe().move, board::NO_MOVE);  // the root's best move
     game::forgetLearned(true);
     EXPECT_EQ(search::hashProbe().move, board::NO_MOVE);

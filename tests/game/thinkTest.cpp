@@ -4,6 +4,7 @@
 
 #include "board/position.h"
 #include "game/newGame.h"
+#include "game/session.h"
 #include "game/think.h"
 #include "gameFixture.h"
 #include "search/searchState.h"
@@ -36,7 +37,7 @@ class GameEndTest : public GameTest, public ::testing::WithParamInterface<GameEn
 TEST_P(GameEndTest, isReportedAndNothingIsSearchedOrPrinted) {
     game::fenCommand(GetParam().fen);
     ::testing::internal::CaptureStdout();
-    const game::ThinkResult result = game::think();
+    const game::ThinkResult result = game::think(gametest::thinkRequest());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(result.end, ThinkEnd::GAME_OVER);
     EXPECT_EQ(result.gameEnd, GetParam().end);
@@ -59,11 +60,11 @@ TEST_F(ThinkTest, thirdOccurrenceIsReportedBeforeTheSearchAndAMoveStillComes) {
     };
     playMoves("g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1");
     ::testing::internal::CaptureStdout();
-    const game::ThinkResult second = game::think();  // second occurrence, Black to move
+    const game::ThinkResult second = game::think(gametest::thinkRequest());  // second occurrence, Black to move
     EXPECT_FALSE(second.repetition);
     EXPECT_EQ(repetitionCalls, 0);
     playMoves("f6g8");
-    const game::ThinkResult third = game::think();
+    const game::ThinkResult third = game::think(gametest::thinkRequest());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     game::thinkHooks = {};
     EXPECT_TRUE(third.repetition);
@@ -101,7 +102,7 @@ TEST_P(DrawRuleTest, isToldBeforeTheSearchAndAMoveStillComes) {
         EXPECT_EQ(search::currentPv.depth, 0);
     };
     game::fenCommand(GetParam().fen);
-    const game::ThinkResult result = game::think();
+    const game::ThinkResult result = game::think(gametest::thinkRequest());
     game::thinkHooks = {};
     EXPECT_EQ(result.drawRule, GetParam().rule);
     EXPECT_EQ(ruleTold, GetParam().rule);
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Think, DrawRuleTest, ::testing::ValuesIn(DRAW_RULE_CASE
 TEST_F(ThinkTest, mateOnTheHundredthPlyIsAMateAndNoDraw) {
     game::thinkHooks.drawByRuleFound = [](game::DrawRule) { ADD_FAILURE() << "a draw was claimed"; };
     game::fenCommand("R5k1/5ppp/8/8/8/8/8/6K1 b - - 100 80");
-    const game::ThinkResult result = game::think();
+    const game::ThinkResult result = game::think(gametest::thinkRequest());
     game::thinkHooks = {};
     EXPECT_EQ(result.end, ThinkEnd::GAME_OVER);
     EXPECT_EQ(result.gameEnd, GameEnd::WHITE_MATES);
@@ -129,7 +130,7 @@ TEST_F(ThinkTest, repetitionAtTheHundredthPlyIsClaimedOnce) {
     game::thinkHooks.drawByRuleFound = [](game::DrawRule) { ADD_FAILURE() << "a second claim"; };
     game::fenCommand("8/8/8/4k3/8/8/8/R3K3 w - - 92 80");
     playMoves("e1d1 e5d5 d1e1 d5e5 e1d1 e5d5 d1e1 d5e5");
-    const game::ThinkResult result = game::think();
+    const game::ThinkResult result = game::think(gametest::thinkRequest());
     game::thinkHooks = {};
     EXPECT_TRUE(result.repetition);
     EXPECT_EQ(result.drawRule, game::DrawRule::FIFTY_MOVES);
@@ -139,7 +140,7 @@ TEST_F(ThinkTest, repetitionAtTheHundredthPlyIsClaimedOnce) {
 TEST_F(ThinkTest, searchedMoveIsFirstOfTheLine) {
     game::thinkSettings.bookDisabled = 1;
     game::fenCommand("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
-    const game::ThinkResult result = game::think();
+    const game::ThinkResult result = game::think(gametest::thinkRequest());
     EXPECT_EQ(result.end, ThinkEnd::SEARCHED);
     EXPECT_EQ(result.move, board::makeMoveWord(59, 3, board::ROOK, 0, 0, board::MOVE_NORMAL));  // Rd1-d8 mates
     EXPECT_EQ(search::currentPv.moves[0], result.move);
@@ -147,9 +148,9 @@ TEST_F(ThinkTest, searchedMoveIsFirstOfTheLine) {
 }
 
 TEST_F(ThinkTest, singleLegalMoveIsReturnedAfterTheFirstIteration) {
-    search::limits.maxDepth = 8;
+    game::sessionSettings.limits.maxDepth = 8;
     game::fenCommand("k7/2K5/8/8/8/8/8/1R6 b - - 0 1");  // only Ka8-a7
-    EXPECT_EQ(game::think().move, board::makeMoveWord(0, 8, board::KING, 0, 0, board::MOVE_NORMAL));
+    EXPECT_EQ(game::think(gametest::thinkRequest()).move, board::makeMoveWord(0, 8, board::KING, 0, 0, board::MOVE_NORMAL));
     EXPECT_EQ(search::currentPv.depth, 1);
 }
 
@@ -174,19 +175,19 @@ class RootFilterTest : public GameTest, public ::testing::WithParamInterface<Fil
 TEST_P(RootFilterTest, picksTheBestAllowedMove) {
     const FilterCase& c = GetParam();
     game::thinkSettings.bookDisabled = 1;
-    search::limits.maxDepth = 4;
+    game::sessionSettings.limits.maxDepth = 4;
     game::fenCommand("4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1");  // the rook takes the queen
-    game::rootMoveFilter = {};
-    game::rootMoveFilter.onlyListed = c.onlyListed;
+    search::SearchRequest request = gametest::thinkRequest();
+    search::RootMoveFilter& filter = request.rootMoves;
+    filter.onlyListed = c.onlyListed;
     const std::string listed = c.listed;
     for (std::size_t at = 0; at < listed.size(); at += 5) {
         const std::string text = listed.substr(at, 4);
         board::Move m = gametest::legalMove(text.c_str());
         if (m == NO_MOVE) m = board::makeMoveWord((text[0] - 'a') + 8 * ('8' - text[1]), (text[2] - 'a') + 8 * ('8' - text[3]), 0, 0, 0, 0);
-        game::rootMoveFilter.moves[game::rootMoveFilter.count++] = m;
+        filter.moves[filter.count++] = m;
     }
-    const board::Move played = game::think().move;
-    game::rootMoveFilter = {};
+    const board::Move played = game::think(request).move;
     ASSERT_NE(played, NO_MOVE);
     const char from[3] = {static_cast<char>('a' + board::fileOf(board::moveFrom(played))),
                           static_cast<char>('8' - board::rowOf(board::moveFrom(played))), '\0'};
@@ -199,6 +200,27 @@ TEST_P(RootFilterTest, picksTheBestAllowedMove) {
 
 INSTANTIATE_TEST_SUITE_P(Think, RootFilterTest, ::testing::ValuesIn(FILTER_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Each think cycle searches as its own request asks, whatever the one before asked:
+// neither a root filter nor a depth nor a thread count carries over.
+TEST_F(ThinkTest, aRequestLeavesNothingForTheNextOne) {
+    game::thinkSettings.bookDisabled = 1;
+    game::fenCommand("4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1");  // the rook takes the queen
+    search::SearchRequest narrow = gametest::thinkRequest();
+    narrow.limits.maxDepth = 1;
+    narrow.threads = 3;
+    narrow.rootMoves.onlyListed = true;
+    narrow.rootMoves.moves[narrow.rootMoves.count++] = gametest::legalMove("e1f1");
+    EXPECT_EQ(game::think(narrow).move, gametest::legalMove("e1f1"));
+    EXPECT_EQ(search::currentPv.depth, 1);
+    EXPECT_EQ(search::requestedThreads(), 3);
+
+    search::SearchRequest whole = gametest::thinkRequest();
+    whole.limits.maxDepth = 3;
+    EXPECT_EQ(game::think(whole).move, gametest::legalMove("d2d5"));
+    EXPECT_EQ(search::currentPv.depth, 3);
+    EXPECT_EQ(search::requestedThreads(), 1);
+}
 
 struct ReasonCase {
     const char* name;
@@ -226,7 +248,7 @@ TEST_P(ReasonTest, refusesOnlyPositionsTheSearchCannotHandle) {
     if (GetParam().searchable) return;
     game::thinkSettings.bookDisabled = 1;
     ::testing::internal::CaptureStdout();
-    const game::ThinkResult result = game::think();
+    const game::ThinkResult result = game::think(gametest::thinkRequest());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(result.end, ThinkEnd::REFUSED);
     EXPECT_EQ(result.move, NO_MOVE);
@@ -238,23 +260,20 @@ INSTANTIATE_TEST_SUITE_P(Think, ReasonTest, ::testing::ValuesIn(REASON_CASES),
 
 TEST_F(ThinkTest, ponderSearchKeepsItsLineAndAnOwnSearchClearsIt) {
     game::thinkSettings.bookDisabled = 1;
-    search::limits.ponderSearch = 1;
-    const int whiteTime = search::clockOf(board::whiteSide).timeLeftMs;
-    const board::Move pondered = game::think().move;
+    const int whiteTime = game::clockOf(board::whiteSide).timeLeftMs;
+    const board::Move pondered = game::runThink(gametest::thinkRequest(1)).move;
     EXPECT_EQ(search::timing.ponderLine.moves[0], pondered);
     EXPECT_EQ(search::timing.ponderLine.depth, search::currentPv.depth);
-    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeftMs, whiteTime);  // pondering is not charged
+    EXPECT_EQ(game::clockOf(board::whiteSide).timeLeftMs, whiteTime);  // pondering is not charged
 
-    search::limits.ponderSearch = 0;
-    game::think();
+    game::think(gametest::thinkRequest());
     EXPECT_EQ(search::timing.ponderLine.moves[0], NO_MOVE);
     EXPECT_EQ(search::timing.ponderLine.depth, 0);
 }
 
 TEST_F(ThinkTest, analysisLeavesNoPonderLine) {
     game::thinkSettings.analyzeMode = 1;
-    search::limits.ponderSearch = 1;
-    game::think();
+    game::think(gametest::thinkRequest(1));
     EXPECT_EQ(search::timing.ponderLine.moves[0], NO_MOVE);
 }
 

@@ -442,6 +442,9 @@ TEST_P(SeveralLinesTest, haveDistinctFirstMovesBestFirstAndLegalLines) {
         EXPECT_EQ(printed.depth, 5);
         EXPECT_EQ(printed.score, search::pvLines[k].score);
         EXPECT_EQ(printed.line.front(), search::pvLines[k].moves[0]);
+        // Numbered as an interface shows them, of as many as were asked for.
+        EXPECT_EQ(printed.lineIndex, k);
+        EXPECT_EQ(printed.lineCount, c.wanted);
     }
     EXPECT_EQ(board::hashKey, keyBefore);
     EXPECT_EQ(board::ply, 1);

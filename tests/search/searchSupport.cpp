@@ -13,6 +13,7 @@
 #include "search/ordering.h"
 #include "search/root.h"
 #include "search/searchHooks.h"
+#include "search/searchRequest.h"
 #include "search/searchState.h"
 #include "search/timeControl.h"
 
@@ -26,10 +27,11 @@ namespace {
 // The hooks that protocol/ fills in the engine, scripted for the tests.
 bool scriptedInputIsWaiting() { return inputWaiting; }
 
-void capturedThinking(int score, int depth, const board::Move* line, unsigned elapsedCentiseconds,
-                      std::uint64_t nodes) {
-    ThinkingLine printed{score, depth, {}, elapsedCentiseconds, nodes};
-    for (int i = 0; i <= board::MAX_PLY && line[i] != board::NO_MOVE; ++i) printed.line.push_back(line[i]);
+void capturedThinking(const search::LineReport& report) {
+    if (report.kind != search::LineKind::thinking) return;
+    ThinkingLine printed{report.score, report.depth, {}, report.elapsedCentiseconds, report.nodes, report.lineIndex,
+                         report.lineCount};
+    for (int i = 0; i <= board::MAX_PLY && report.moves[i] != board::NO_MOVE; ++i) printed.line.push_back(report.moves[i]);
     thinkingLines.push_back(printed);
 }
 
@@ -46,14 +48,13 @@ board::Move listedMove(int p, const char* from, const char* to) {
 void setUpFen(const char* fen) {
     // The start-up tables come from the test main's search::init.
     search::hooks.inputIsWaiting = scriptedInputIsWaiting;
-    search::hooks.printThinking = capturedThinking;
+    search::hooks.reportLine = capturedThinking;
     ASSERT_TRUE(search::setHashSize(1));
-    search::limits = search::SearchLimits{};
-    search::limits.pollingEnabled = false;
+    // A default request, without polling so that no clock decides.
+    search::SearchRequest request;
+    request.limits.pollingEnabled = false;
+    search::takeRequest(request);
     search::timing.now = nullptr;
-    search::info.partialRoot = false;
-    search::info.abortSearch = 0;
-    search::info.ply = 1;
     search::frames[0].threatCount = 0;
     search::frames[1].threatCount = 0;
     inputWaiting = false;

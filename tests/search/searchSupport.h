@@ -19,6 +19,8 @@ struct ThinkingLine {
     std::vector<board::Move> line;
     unsigned elapsed = 0;
     std::uint64_t nodes = 0;
+    int lineIndex = 0;  // which of lineCount lines
+    int lineCount = 1;
 };
 
 // What the test hooks see and say.

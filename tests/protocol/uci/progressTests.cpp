@@ -33,9 +33,10 @@ std::int64_t nodeClock() { return static_cast<std::int64_t>(search::info.nodeCou
 std::int64_t goMs = 0;
 int rootMovesAfterFirstSecond = 0;
 
-void countedCurrentMove() {
-    if (search::currentMs() - goMs >= SECOND_MS) ++rootMovesAfterFirstSecond;
-    protocol::printUciCurrentMove();
+void countedProgress(const search::ProgressReport& progress) {
+    if (progress.kind == search::ProgressKind::rootMove && search::currentMs() - goMs >= SECOND_MS)
+        ++rootMovesAfterFirstSecond;
+    protocol::printUciProgress(progress);
 }
 
 struct ProgressLine {
@@ -45,19 +46,18 @@ struct ProgressLine {
 
 TEST(UciProgressTest, periodicLineEverySecondAndRootMovesAfterTheFirst) {
     ASSERT_TRUE(search::setHashSize(4));
-    const search::SearchLimits savedLimits = search::limits;
     const game::ThinkSettings savedThinkSettings = game::thinkSettings;
     game::fenCommand("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
     game::thinkSettings = {};
     game::thinkSettings.analyzeMode = 1;
-    search::limits.maxDepth = 8;
-    search::limits.moveTimeMs = -1;
-    search::limits.ponderSearch = 1;  // no clock limit: the depth ends the search
-    search::limits.pollingEnabled = true;
+    search::SearchRequest request;
+    request.limits.maxDepth = 8;
+    request.limits.moveTimeMs = -1;
+    request.limits.ponderSearch = 1;  // no clock limit: the depth ends the search
+    request.limits.pollingEnabled = true;
     search::hooks.inputIsWaiting = [] { return false; };
-    search::hooks.printThinking = [](int, int, const board::Move*, unsigned, std::uint64_t) {};
-    search::hooks.searchPolled = protocol::printUciProgress;
-    search::hooks.rootMoveStarted = countedCurrentMove;
+    search::hooks.reportLine = [](const search::LineReport&) {};
+    search::hooks.reportProgress = countedProgress;
     search::timing.now = nodeClock;
     search::info.nodeCount = 0;
     goMs = search::currentMs();
@@ -65,16 +65,14 @@ TEST(UciProgressTest, periodicLineEverySecondAndRootMovesAfterTheFirst) {
     protocol::startUciProgress();
 
     ::testing::internal::CaptureStdout();
-    game::think();
+    game::think(request);
     std::fflush(stdout);
     const std::string output = ::testing::internal::GetCapturedStdout();
     const std::int64_t endMs = search::currentMs();
     search::timing.now = nullptr;
-    search::limits = savedLimits;
     game::thinkSettings = savedThinkSettings;
     protocol::installSearchHooks();
-    search::hooks.searchPolled = [] {};
-    search::hooks.rootMoveStarted = [] {};
+    search::hooks.reportProgress = [](const search::ProgressReport&) {};
 
     static const std::regex progress(
         "info depth ([0-9]+) seldepth ([0-9]+) nodes ([0-9]+) nps ([0-9]+) hashfull ([0-9]+) time ([0-9]+)");
@@ -130,33 +128,32 @@ struct LineBurst {
 TEST(UciProgressTest, severalLinesShowTheDepthInProgress) {
     constexpr std::int64_t LINES_PERIOD_MS = 3000;
     ASSERT_TRUE(search::setHashSize(4));
-    const search::SearchLimits savedLimits = search::limits;
     const game::ThinkSettings savedThinkSettings = game::thinkSettings;
     game::fenCommand("r2q1rk1/pb1nbppp/1p2pn2/2pp4/3P4/1PN1PN2/PBQ1BPPP/R2Q1RK1 b - - 1 10");
     game::thinkSettings = {};
     game::thinkSettings.analyzeMode = 1;
-    search::limits.maxDepth = 6;
-    search::limits.moveTimeMs = -1;
-    search::limits.ponderSearch = 1;
-    search::limits.pollingEnabled = true;
-    search::limits.multiPv = 3;
+    search::SearchRequest request;
+    request.limits.maxDepth = 6;
+    request.limits.moveTimeMs = -1;
+    request.limits.ponderSearch = 1;
+    request.limits.pollingEnabled = true;
+    request.limits.multiPv = 3;
     search::hooks.inputIsWaiting = [] { return false; };
-    search::hooks.printThinking = protocol::printUciThinking;
-    search::hooks.searchPolled = protocol::printUciProgress;
+    search::hooks.reportLine = protocol::printUciLine;
+    search::hooks.reportProgress = protocol::printUciProgress;
     search::timing.now = [] { return static_cast<std::int64_t>(search::info.nodeCount) / 25; };
     search::info.nodeCount = 0;
     protocol::startUciProgress();
 
     ::testing::internal::CaptureStdout();
-    game::think();
+    game::think(request);
     std::fflush(stdout);
     const std::string output = ::testing::internal::GetCapturedStdout();
     const std::int64_t endMs = search::currentMs();
     search::timing.now = nullptr;
-    search::limits = savedLimits;
     game::thinkSettings = savedThinkSettings;
     protocol::installSearchHooks();
-    search::hooks.searchPolled = [] {};
+    search::hooks.reportProgress = [](const search::ProgressReport&) {};
 
     static const std::regex pvLine(
         "info depth ([0-9]+) seldepth [0-9]+ multipv ([0-9]+) score cp -?[0-9]+( lowerbound| upperbound)? "

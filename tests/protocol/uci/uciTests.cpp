@@ -379,6 +379,23 @@ const UciCase CASES[] = {
 ~ info string searchmoves: no legal move named, all are searched
 < bestmove d2d5.*
 )"},
+    // Each search is what its own command asks: the bench between two searches neither
+    // takes the session's lines nor leaves its own settings, and no searchmoves list
+    // outlives its go.
+    {"benchBetweenSearchesLeavesEachItsOwn", R"(
+> setoption name OwnBook value false
+> setoption name MultiPV value 2
+> position fen )" HANGING_QUEEN R"(
+> go depth 3 searchmoves e1f1 e1e2
+< info depth 3 seldepth [0-9]+ multipv 2 .*
+< bestmove (e1f1|e1e2).*
+> bench 1
+< Nodes searched: 3786
+> position fen )" HANGING_QUEEN R"(
+> go depth 3
+< info depth 3 seldepth [0-9]+ multipv 2 .*
+< bestmove d2d5.*
+)"},
     // The mate is proven and reported in moves; the search ends by itself.
     {"mateInTwo", R"(
 > position fen )" MATE_IN_TWO R"(

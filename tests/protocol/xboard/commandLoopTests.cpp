@@ -71,23 +71,23 @@ struct SettingCase {
 };
 
 const SettingCase SETTING_CASES[] = {
-    {"sd 0", &search::limits.maxDepth, 1},
-    {"sd 99", &search::limits.maxDepth, search::MAX_SEARCH_DEPTH},
-    {"sd 010", &search::limits.maxDepth, 8},
-    {"sd 0x10", &search::limits.maxDepth, 16},
-    {"sd", &search::limits.maxDepth, 1},
+    {"sd 0", &game::sessionSettings.limits.maxDepth, 1},
+    {"sd 99", &game::sessionSettings.limits.maxDepth, search::MAX_SEARCH_DEPTH},
+    {"sd 010", &game::sessionSettings.limits.maxDepth, 8},
+    {"sd 0x10", &game::sessionSettings.limits.maxDepth, 16},
+    {"sd", &game::sessionSettings.limits.maxDepth, 1},
     {"noise 0", &settings.noiseLevel, 1},
     {"noise", &settings.noiseLevel, 1},
     {"noise 7", &settings.noiseLevel, 7},
-    {"st 7", &search::clockOf(board::blackSide).movesToGo, 1},
-    {"level 40 5\nst 7", &search::limits.suddenDeath, 0},
+    {"st 7", &game::clockOf(board::blackSide).movesToGo, 1},
+    {"level 40 5\nst 7", &game::sessionSettings.limits.suddenDeath, 0},
     {"aggressive", &eval::aggressiveness, -100},
     {"aggressive default", &eval::aggressiveness, 128},
     {"aggressive 500", &eval::aggressiveness, 100},
     {"aggressive -7", &eval::aggressiveness, -7},
-    {"level 0 2 12", &search::limits.suddenDeath, 1},
-    {"level 40 5", &search::clockOf(board::whiteSide).movesToGo, 40},
-    {"level 9999 999999 0", &search::clockOf(board::whiteSide).controlMoves, 500},
+    {"level 0 2 12", &game::sessionSettings.limits.suddenDeath, 1},
+    {"level 40 5", &game::clockOf(board::whiteSide).movesToGo, 40},
+    {"level 9999 999999 0", &game::clockOf(board::whiteSide).controlMoves, 500},
     {"brain 0", &search::table.sizeLog, 10},
     {"brain 25", &search::table.sizeLog, 27},
     {"easy", &settings.ponderEnabled, 0},
@@ -115,43 +115,43 @@ struct TimeSettingCase {
 
 // Times are kept in milliseconds; "time" and "otim" keep their centiseconds.
 const TimeSettingCase TIME_SETTING_CASES[] = {
-    {"st -5", &search::limits.moveTimeMs, 0},
-    {"st", &search::limits.moveTimeMs, 0},
-    {"st abc", &search::limits.moveTimeMs, 0},
-    {"st 7", &search::limits.moveTimeMs, 7000},
-    {"st 0.5", &search::limits.moveTimeMs, 500},
-    {"st 010", &search::limits.moveTimeMs, 8000},
-    {"st 1.2345", &search::limits.moveTimeMs, 1234},
-    {"st 99999999999999999999.5", &search::limits.moveTimeMs, 1000000000000500},  // bounded, no overflow
-    {"st 7", &search::clockOf(board::whiteSide).timeLeftMs, search::ENDLESS_CLOCK_MS},
-    {"time 950", &search::clockOf(board::blackSide).timeLeftMs, 9500},  // after "new" the engine plays Black
-    {"time 1234", &search::clockOf(board::blackSide).timeLeftMs, 12340},
-    {"time -150", &search::clockOf(board::blackSide).timeLeftMs, -1500},
-    {"time", &search::clockOf(board::blackSide).timeLeftMs, 3000},
-    {"time abc", &search::clockOf(board::blackSide).timeLeftMs, 3000},
-    {"time 99999999999", &search::clockOf(board::blackSide).timeLeftMs, 21474836470},
-    {"otim 950", &search::clockOf(board::whiteSide).timeLeftMs, 9500},
-    {"white\ntime 950", &search::clockOf(board::blackSide).timeLeftMs, 9500},
-    {"black\ntime 950", &search::clockOf(board::whiteSide).timeLeftMs, 9500},
-    {"level 40 0 0", &search::clockOf(board::whiteSide).controlTimeMs, 10000},
-    {"level 40 5:30 0", &search::clockOf(board::blackSide).timeLeftMs, 330000},
-    {"level 40 5:08 0", &search::clockOf(board::blackSide).timeLeftMs, 308000},
-    {"level 40 5:08 0", &search::clockOf(board::blackSide).incrementMs, 0},
-    {"level 40 0:30 0", &search::clockOf(board::blackSide).timeLeftMs, 30000},
-    {"level 0 0:10 0.1", &search::clockOf(board::blackSide).timeLeftMs, 10000},
-    {"level 0 0:10 0.1", &search::clockOf(board::blackSide).incrementMs, 100},
-    {"level 0 2 0.5", &search::clockOf(board::whiteSide).incrementMs, 500},
-    {"level 0 1:30.5 1.5", &search::clockOf(board::whiteSide).timeLeftMs, 90500},
-    {"level 0 0.5 0", &search::clockOf(board::whiteSide).timeLeftMs, 30000},
-    {"level 40 5:30 2", &search::clockOf(board::blackSide).incrementMs, 2000},
-    {"level 0 2 12", &search::clockOf(board::blackSide).incrementMs, 12000},
-    {"level 40 5 -3", &search::clockOf(board::whiteSide).incrementMs, 0},
-    {"level 40 5 -0.5", &search::clockOf(board::whiteSide).incrementMs, 0},
-    {"level 40", &search::clockOf(board::whiteSide).controlTimeMs, 300000},
-    {"level x y z", &search::clockOf(board::whiteSide).controlTimeMs, 300000},
-    {"level 9999 999999 0", &search::clockOf(board::whiteSide).controlTimeMs, 6000000000},
-    {"level 9999 999999 999999.9", &search::clockOf(board::whiteSide).incrementMs, 100000000},
-    {"level 40 5\nnew", &search::clockOf(board::whiteSide).timeLeftMs, 300000},
+    {"st -5", &game::sessionSettings.limits.moveTimeMs, 0},
+    {"st", &game::sessionSettings.limits.moveTimeMs, 0},
+    {"st abc", &game::sessionSettings.limits.moveTimeMs, 0},
+    {"st 7", &game::sessionSettings.limits.moveTimeMs, 7000},
+    {"st 0.5", &game::sessionSettings.limits.moveTimeMs, 500},
+    {"st 010", &game::sessionSettings.limits.moveTimeMs, 8000},
+    {"st 1.2345", &game::sessionSettings.limits.moveTimeMs, 1234},
+    {"st 99999999999999999999.5", &game::sessionSettings.limits.moveTimeMs, 1000000000000500},  // bounded, no overflow
+    {"st 7", &game::clockOf(board::whiteSide).timeLeftMs, search::ENDLESS_CLOCK_MS},
+    {"time 950", &game::clockOf(board::blackSide).timeLeftMs, 9500},  // after "new" the engine plays Black
+    {"time 1234", &game::clockOf(board::blackSide).timeLeftMs, 12340},
+    {"time -150", &game::clockOf(board::blackSide).timeLeftMs, -1500},
+    {"time", &game::clockOf(board::blackSide).timeLeftMs, 3000},
+    {"time abc", &game::clockOf(board::blackSide).timeLeftMs, 3000},
+    {"time 99999999999", &game::clockOf(board::blackSide).timeLeftMs, 21474836470},
+    {"otim 950", &game::clockOf(board::whiteSide).timeLeftMs, 9500},
+    {"white\ntime 950", &game::clockOf(board::blackSide).timeLeftMs, 9500},
+    {"black\ntime 950", &game::clockOf(board::whiteSide).timeLeftMs, 9500},
+    {"level 40 0 0", &game::clockOf(board::whiteSide).controlTimeMs, 10000},
+    {"level 40 5:30 0", &game::clockOf(board::blackSide).timeLeftMs, 330000},
+    {"level 40 5:08 0", &game::clockOf(board::blackSide).timeLeftMs, 308000},
+    {"level 40 5:08 0", &game::clockOf(board::blackSide).incrementMs, 0},
+    {"level 40 0:30 0", &game::clockOf(board::blackSide).timeLeftMs, 30000},
+    {"level 0 0:10 0.1", &game::clockOf(board::blackSide).timeLeftMs, 10000},
+    {"level 0 0:10 0.1", &game::clockOf(board::blackSide).incrementMs, 100},
+    {"level 0 2 0.5", &game::clockOf(board::whiteSide).incrementMs, 500},
+    {"level 0 1:30.5 1.5", &game::clockOf(board::whiteSide).timeLeftMs, 90500},
+    {"level 0 0.5 0", &game::clockOf(board::whiteSide).timeLeftMs, 30000},
+    {"level 40 5:30 2", &game::clockOf(board::blackSide).incrementMs, 2000},
+    {"level 0 2 12", &game::clockOf(board::blackSide).incrementMs, 12000},
+    {"level 40 5 -3", &game::clockOf(board::whiteSide).incrementMs, 0},
+    {"level 40 5 -0.5", &game::clockOf(board::whiteSide).incrementMs, 0},
+    {"level 40", &game::clockOf(board::whiteSide).controlTimeMs, 300000},
+    {"level x y z", &game::clockOf(board::whiteSide).controlTimeMs, 300000},
+    {"level 9999 999999 0", &game::clockOf(board::whiteSide).controlTimeMs, 6000000000},
+    {"level 9999 999999 999999.9", &game::clockOf(board::whiteSide).incrementMs, 100000000},
+    {"level 40 5\nnew", &game::clockOf(board::whiteSide).timeLeftMs, 300000},
 };
 
 class SettingTest : public LoopTest, public ::testing::WithParamInterface<SettingCase> {};
@@ -171,10 +171,10 @@ struct ResetCase {
 };
 
 const ResetCase RESET_CASES[] = {
-    {"protover 2\noption MultiPV=64", &search::limits.multiPv},
+    {"protover 2\noption MultiPV=64", &game::sessionSettings.limits.multiPv},
     {"protover 2", &settings.protocolVersion},
-    {"sd 3", &search::limits.maxDepth},
-    {"level 0 2 12", &search::limits.suddenDeath},
+    {"sd 3", &game::sessionSettings.limits.maxDepth},
+    {"level 0 2 12", &game::sessionSettings.limits.suddenDeath},
     {"post", &settings.postMode},
     {"aggressive -7", &eval::aggressiveness},
     {"fritz", &game::thinkSettings.bookDisabled},
@@ -196,8 +196,8 @@ TEST_F(LoopTest, resetSessionForgetsReportedClocks) {
     runCaptured("time 50\notim 6000");
     resetSession();
     runCaptured("white");
-    EXPECT_EQ(search::clockOf(board::blackSide).timeLeftMs, 300000);
-    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeftMs, 300000);
+    EXPECT_EQ(game::clockOf(board::blackSide).timeLeftMs, 300000);
+    EXPECT_EQ(game::clockOf(board::whiteSide).timeLeftMs, 300000);
 }
 
 class TimeSettingTest : public LoopTest, public ::testing::WithParamInterface<TimeSettingCase> {};
@@ -255,8 +255,8 @@ protected:
 
 TEST_P(ClockOrderTest, clocksFollowTheEngine) {
     runCaptured(std::string("easy\nsd 1\n") + GetParam().lines);
-    EXPECT_EQ(search::clockOf(board::whiteSide).timeLeftMs, GetParam().whiteMs) << GetParam().lines;
-    EXPECT_EQ(search::clockOf(board::blackSide).timeLeftMs, GetParam().blackMs) << GetParam().lines;
+    EXPECT_EQ(game::clockOf(board::whiteSide).timeLeftMs, GetParam().whiteMs) << GetParam().lines;
+    EXPECT_EQ(game::clockOf(board::blackSide).timeLeftMs, GetParam().blackMs) << GetParam().lines;
 }
 INSTANTIATE_TEST_SUITE_P(Orders, ClockOrderTest, ::testing::ValuesIn(CLOCK_ORDER_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
@@ -303,17 +303,17 @@ TEST_F(LoopTest, hintSearchLeavesTheGameStateAlone) {
     runCaptured("protover 2\nfritz\neasy\nsd 3\nsetboard " ITALIAN_WHITE "\ngo");
     // Far from the searched game: neither the table nor the book knows it.
     runCaptured("setboard " MIDDLEGAME " b - - 0 11");
-    search::clockOf(board::whiteSide) = {12345, 7, 60000, 40, 500};
-    search::clockOf(board::blackSide) = {23456, 8, 60000, 40, 500};
+    game::clockOf(board::whiteSide) = {12345, 7, 60000, 40, 500};
+    game::clockOf(board::blackSide) = {23456, 8, 60000, 40, 500};
     search::frames[3].killerA = {board::makeMoveWord(12, 28, board::PAWN, 0, 0, 0), 2};
     movegen::history.black[100] = 9;
     const std::string table(reinterpret_cast<const char*>(search::table.white), search::table.mappedBytes);
     const search::GameMarks marks = search::gameMarks;
     const search::PlyFrame frame = search::frames[3];
     const movegen::HistoryTables history = movegen::history;
-    const search::Clock white = search::clockOf(board::whiteSide);
-    const search::Clock black = search::clockOf(board::blackSide);
-    const search::SearchLimits limits = search::limits;
+    const search::Clock white = game::clockOf(board::whiteSide);
+    const search::Clock black = game::clockOf(board::blackSide);
+    const search::SearchLimits limits = game::sessionSettings.limits;
     const search::PvRecord ponderLine = search::timing.ponderLine;
     const int generation = search::table.generation;
 
@@ -326,23 +326,27 @@ TEST_F(LoopTest, hintSearchLeavesTheGameStateAlone) {
     EXPECT_EQ(search::frames[3].killerA.hits, frame.killerA.hits);
     EXPECT_EQ(search::frames[3].killerB.move, frame.killerB.move);
     EXPECT_EQ(std::memcmp(&history, &movegen::history, sizeof history), 0);
-    for (const auto& [now, before] : {std::pair{search::clockOf(board::whiteSide), white},
-                                      std::pair{search::clockOf(board::blackSide), black}}) {
+    for (const auto& [now, before] : {std::pair{game::clockOf(board::whiteSide), white},
+                                      std::pair{game::clockOf(board::blackSide), black}}) {
         EXPECT_EQ(now.timeLeftMs, before.timeLeftMs);
         EXPECT_EQ(now.movesToGo, before.movesToGo);
     }
-    EXPECT_EQ(search::limits.maxDepth, limits.maxDepth);
-    EXPECT_EQ(search::limits.moveTimeMs, limits.moveTimeMs);
+    EXPECT_EQ(game::sessionSettings.limits.maxDepth, limits.maxDepth);
+    EXPECT_EQ(game::sessionSettings.limits.moveTimeMs, limits.moveTimeMs);
     EXPECT_EQ(search::timing.ponderLine.moves[0], ponderLine.moves[0]);
     EXPECT_TRUE(board::boardIsOk());
     EXPECT_EQ(board::sideToMove, &board::blackSide);
+    // The next own search is the game's again: sd 3, not the hint's depth.
+    runCaptured("go");
+    EXPECT_GE(search::currentPv.depth, 1);
+    EXPECT_LE(search::currentPv.depth, 3);
 }
 
 TEST_F(LoopTest, levelWithOneNumberComplainsAndKeepsClocks) {
     EXPECT_EQ(runCaptured("level 40"), "error: missing argument.\n");
-    EXPECT_EQ(search::clockOf(board::whiteSide).controlMoves, 61);
-    EXPECT_EQ(search::clockOf(board::blackSide).controlMoves, 60);
-    EXPECT_EQ(search::limits.suddenDeath, 0);
+    EXPECT_EQ(game::clockOf(board::whiteSide).controlMoves, 61);
+    EXPECT_EQ(game::clockOf(board::blackSide).controlMoves, 60);
+    EXPECT_EQ(game::sessionSettings.limits.suddenDeath, 0);
 }
 
 TEST_F(LoopTest, editColourSwitchesOnlyInEditMode) {
@@ -370,7 +374,7 @@ TEST_F(LoopTest, forceModePlaysBothSidesAndTakesBack) {
     run("remove");
     EXPECT_EQ(board::ply, 2);
     EXPECT_EQ(board::sideToMove, &board::blackSide);
-    EXPECT_EQ(search::clockOf(board::blackSide).movesToGo, 60);  // the taken-back move is counted again
+    EXPECT_EQ(game::clockOf(board::blackSide).movesToGo, 60);  // the taken-back move is counted again
     run("undo\nundo\nremove");                  // nothing left to take back
     EXPECT_EQ(board::ply, 1);
     EXPECT_EQ(board::sideToMove, &board::whiteSide);
