@@ -8,6 +8,7 @@
 #include "game/newGame.h"
 #include "game/think.h"
 #include "platform/clock.h"
+#include "search/threads.h"
 #include "search/hashTable.h"
 #include "search/searchState.h"
 #include "search/timeControl.h"
@@ -113,7 +114,7 @@ search::SearchRequest benchRequest(int depth) {
 
 }  // namespace
 
-BenchResult runBench(int depth, BenchPositionCount report, void* context) {
+BenchResult runBench(int depth, BenchPositionCount report, void* context, int threads) {
     if (depth < 1) depth = 1;
     if (depth > search::MAX_SEARCH_DEPTH) depth = search::MAX_SEARCH_DEPTH;
     const SavedSettings saved = saveSettings();
@@ -122,7 +123,8 @@ BenchResult runBench(int depth, BenchPositionCount report, void* context) {
     ThinkSettings settings;
     settings.bookDisabled = 1;
     settings.silent = true;
-    const search::SearchRequest request = benchRequest(depth);
+    search::SearchRequest request = benchRequest(depth);
+    request.threads = threads < 1 ? 1 : (threads > search::MAX_SEARCH_THREADS ? search::MAX_SEARCH_THREADS : threads);
     eval::aggressiveness = eval::DEFAULT_AGGRESSIVENESS;
     search::setHashSize(BENCH_BRAIN);
 
@@ -132,7 +134,7 @@ BenchResult runBench(int depth, BenchPositionCount report, void* context) {
         setUpBenchPosition(benchPositions[i]);
         const std::uint64_t before = search::info.totalNodes64;
         think(request, settings);
-        const std::uint64_t nodes = search::info.totalNodes64 - before;
+        const std::uint64_t nodes = search::info.totalNodes64 - before + search::helperNodes();
         result.nodes += nodes;
         report(context, i + 1, benchPositionCount, nodes);
     }

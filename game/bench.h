@@ -23,8 +23,9 @@ struct BenchResult {
 // without book, clock or input polling, each from a cleared table, reporting each
 // position's count through report. Prints nothing: the think cycle is silenced.
 // Expects the hash keys to have been drawn from a fixed seed. The settings it changes
-// are put back; the position is the last bench position afterwards.
-BenchResult runBench(int depth, BenchPositionCount report, void* context);
+// are put back; the position is the last bench position afterwards. With more than
+// one thread it is a speed test only: the counts then vary from run to run.
+BenchResult runBench(int depth, BenchPositionCount report, void* context, int threads = 1);
 
 // The bench positions as FEN texts, and how many there are.
 extern const char* const benchPositions[];

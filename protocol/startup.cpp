@@ -20,6 +20,7 @@
 #include "protocol/xboard/output.h"
 #include "protocol/xboard/searchInput.h"
 #include "protocol/xboard/settings.h"
+#include "search/threads.h"
 #include "search/init.h"
 #include "search/searchHooks.h"
 #include "search/timeControl.h"
@@ -159,7 +160,7 @@ int runEngine() {
 
 void printUsage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: tamarind [--help | --version | bench [DEPTH] | epd FILE [OPTIONS]]\n"
+                 "usage: tamarind [--help | --version | bench [DEPTH [THREADS]] | epd FILE [OPTIONS]]\n"
                  "\n"
                  "Without arguments the engine reads commands on standard input: moves such as\n"
                  "e2e4 or (at a terminal) Nf3, and the commands that \"help\" lists. Its clock\n"
@@ -170,8 +171,10 @@ void printUsage(std::FILE* out) {
                  "\n"
                  "  --help         print this text and exit\n"
                  "  --version      print the version and exit\n"
-                 "  bench [DEPTH]  search a fixed set of positions (depth %i by default) and\n"
-                 "                 print the node count, which identifies the engine's play\n"
+                 "  bench [DEPTH [THREADS]]\n"
+                 "                 search a fixed set of positions (depth %i by default) and\n"
+                 "                 print the node count, which identifies the engine's play;\n"
+                 "                 with THREADS above 1 a speed test whose counts vary\n"
                  "  epd FILE [--movetime MS | --depth N] [--multipv N] [--chess960]\n"
                  "                 search every position of an EPD test suite (bm/am) and\n"
                  "                 report which are solved (%i ms each by default)\n"
@@ -193,18 +196,25 @@ void printVersion() { std::printf("Tamarind %s\n", TAMARIND_VERSION); }
 
 int runBenchCommand(int argumentCount, char** arguments) {
     std::int32_t depth = game::BENCH_DEFAULT_DEPTH;
+    std::int32_t threads = 1;
     if (argumentCount > 0) {
         // A depth the bench did not take would print a signature nobody asked for.
         const char* end = arguments[0];
-        const bool whole = scanInteger(arguments[0], depth, &end) && *end == '\0';
-        if (!whole || depth < 1 || depth > search::MAX_SEARCH_DEPTH || argumentCount > 1) {
-            std::fprintf(stderr, "tamarind: bench takes one depth from 1 to %d\n", search::MAX_SEARCH_DEPTH);
+        bool whole = scanInteger(arguments[0], depth, &end) && *end == '\0';
+        if (argumentCount > 1) {
+            const char* threadsEnd = arguments[1];
+            whole = whole && scanInteger(arguments[1], threads, &threadsEnd) && *threadsEnd == '\0';
+        }
+        if (!whole || depth < 1 || depth > search::MAX_SEARCH_DEPTH || threads < 1 ||
+            threads > search::MAX_SEARCH_THREADS || argumentCount > 2) {
+            std::fprintf(stderr, "tamarind: bench takes one depth from 1 to %d and a thread count from 1 to %d\n",
+                         search::MAX_SEARCH_DEPTH, search::MAX_SEARCH_THREADS);
             printUsage(stderr);
             return 2;
         }
     }
     initialiseEngine(true, board::FIXED_SEED);
-    printBench(depth);
+    printBench(depth, threads);
     return 0;
 }
 

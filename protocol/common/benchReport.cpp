@@ -17,8 +17,9 @@ void printPositionCount(void*, int position, int positionCount, std::uint64_t no
 
 }  // namespace
 
-void printBench(int depth) {
-    const game::BenchResult result = game::runBench(depth, printPositionCount, nullptr);
+void printBench(int depth, int threads) {
+    const game::BenchResult result = game::runBench(depth, printPositionCount, nullptr, threads);
+    if (threads > 1) std::printf("Threads: %d (a speed test: the node counts vary from run to run)\n", threads);
     const std::uint64_t rate = result.nodes * 1000u / static_cast<std::uint64_t>(result.milliseconds);
     std::printf("Nodes searched: %" PRIu64 "\n", result.nodes);
     std::printf("Nodes/second: %" PRIu64 "\n", rate);

@@ -1093,20 +1093,36 @@ TEST(BuiltInTablesTest, aLoneExecutableNeedsNoDataFiles) {
     EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
 }
 
-// A depth the bench cannot take is a usage error before any start-up, as an unknown
-// flag is: a default bench in its place would print a signature nobody asked for.
+// A depth (or thread count) the bench cannot take is a usage error before any start-up,
+// as an unknown flag is: a default bench in its place would print a signature nobody
+// asked for.
 TEST(BenchCommandTest, refusesADepthItCannotTake) {
     TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     dir.copyAttackFiles();
     const std::vector<std::vector<std::string>> refused = {
-        {"bench", "abc"}, {"bench", "0"}, {"bench", "33"}, {"bench", "7x"}, {"bench", "3", "4"}};
+        {"bench", "abc"}, {"bench", "0"}, {"bench", "33"}, {"bench", "7x"}, {"bench", "3", "0"},
+        {"bench", "3", "257"}, {"bench", "3", "2x"}, {"bench", "3", "2", "1"}};
     for (const std::vector<std::string>& args : refused) {
         EngineProcess engine(TAMARIND_BINARY, dir.path(), args);
         ASSERT_TRUE(engine.running()) << "cannot start " << TAMARIND_BINARY;
         EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 2) << args.back() << "\n" << engine.transcript();
         EXPECT_EQ(engine.transcript().find("Nodes searched"), std::string::npos) << engine.transcript();
     }
+}
+
+// A bench with threads is a speed test of its own: it says so, and ends with the line
+// that testing farms read.
+TEST(BenchCommandTest, threadedBenchIsASpeedTest) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.copyAttackFiles();
+    EngineProcess engine(TAMARIND_BINARY, dir.path(), {"bench", "3", "2"});
+    ASSERT_TRUE(engine.running()) << "cannot start " << TAMARIND_BINARY;
+    EXPECT_EQ(engine.waitForExit(WAIT_SECONDS), 0) << engine.transcript();
+    EXPECT_TRUE(std::regex_search(engine.transcript(), std::regex("< Threads: 2 \\(a speed test"))) << engine.transcript();
+    EXPECT_TRUE(std::regex_search(engine.transcript(), std::regex("< [0-9]+ nodes [0-9]+ nps\\n$")))
+        << engine.transcript();
 }
 
 }  // namespace

@@ -380,11 +380,12 @@ const UciCase CASES[] = {
 < bestmove d2d5.*
 )"},
     // Each search is what its own command asks: the bench between two searches neither
-    // takes the session's lines nor leaves its own settings, and no searchmoves list
-    // outlives its go.
+    // takes the session's lines or threads nor leaves its own settings, and no
+    // searchmoves list outlives its go.
     {"benchBetweenSearchesLeavesEachItsOwn", R"(
 > setoption name OwnBook value false
 > setoption name MultiPV value 2
+> setoption name Threads value 3
 > position fen )" HANGING_QUEEN R"(
 > go depth 3 searchmoves e1f1 e1e2
 < info depth 3 seldepth [0-9]+ multipv 2 .*
