@@ -8,12 +8,6 @@
 #include "board/placement.h"
 #include "board/position.h"
 
-#if defined(__GNUC__)
-#define ALWAYS_INLINE [[gnu::always_inline]]
-#else
-#define ALWAYS_INLINE
-#endif
-
 namespace board::placementSteps {
 
 
@@ -124,7 +118,7 @@ inline void advancePawn(SideState* side, Square from, Square to) {
 }
 
 
-ALWAYS_INLINE inline int liftPiece(SideState* side, Square s) {
+[[gnu::always_inline]] inline int liftPiece(SideState* side, Square s) {
     SideState* other = otherSide(side);
     const int kind = kindOn(s);
     if (kind < PAWN || kind > KING) return NO_PIECE;  // nothing there: nothing to undo
@@ -147,7 +141,7 @@ ALWAYS_INLINE inline int liftPiece(SideState* side, Square s) {
     return kind;
 }
 
-ALWAYS_INLINE inline void dropPiece(SideState* side, Square s, int kind) {
+[[gnu::always_inline]] inline void dropPiece(SideState* side, Square s, int kind) {
     SideState* other = otherSide(side);
     if (kind < PAWN || kind > KING || board[s] != 0) return;  // refused: the square must be empty
     board[s] = static_cast<std::uint32_t>(kind) | side->colourBit;
@@ -167,7 +161,7 @@ ALWAYS_INLINE inline void dropPiece(SideState* side, Square s, int kind) {
     toggleLines(s);
 }
 
-ALWAYS_INLINE inline int shiftPiece(SideState* side, Square from, Square to) {
+[[gnu::always_inline]] inline int shiftPiece(SideState* side, Square from, Square to) {
     const int kind = kindOn(from);
     if (from == to || board[to] != 0 || kind < PAWN || kind > KING) {
         // Anything unusual takes the two steps.
@@ -205,5 +199,3 @@ ALWAYS_INLINE inline int shiftPiece(SideState* side, Square from, Square to) {
 }
 
 }  // namespace board::placementSteps
-
-#undef ALWAYS_INLINE
