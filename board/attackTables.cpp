@@ -29,6 +29,7 @@ const Bitboard fileMask[8] = {0x8080808080808080ULL, 0x4040404040404040ULL, 0x20
 Bitboard whitePawnAttackTable[64], blackPawnAttackTable[64];
 int whiteKnightDevelopment[64], blackKnightDevelopment[64];
 int whiteBishopDevelopment[64], blackBishopDevelopment[64];
+Bitboard developmentSquares = 0;
 Bitboard whitePawnStopTable[64], blackPawnStopTable[64];
 Bitboard whiteRearPawnTables[8][64], blackRearPawnTables[8][64];
 std::uint64_t whiteSquareKeys[7][64], blackSquareKeys[7][64];
@@ -272,6 +273,12 @@ void buildPawnTables() {
     blackKnightDevelopment[1] = blackKnightDevelopment[6] = DEVELOPMENT_VALUE;
     whiteBishopDevelopment[58] = whiteBishopDevelopment[61] = DEVELOPMENT_VALUE;
     blackBishopDevelopment[2] = blackBishopDevelopment[5] = DEVELOPMENT_VALUE;
+    developmentSquares = 0;
+    for (Square s = 0; s < 64; ++s) {
+        if ((whiteKnightDevelopment[s] | blackKnightDevelopment[s] | whiteBishopDevelopment[s] |
+             blackBishopDevelopment[s]) != 0)
+            developmentSquares |= squareMask[s];
+    }
 
     for (Square s = 0; s < 64; ++s) whitePawnStopTable[s] = blackPawnStopTable[s] = 0;
     for (Square s = 8; s <= 55; ++s) {

@@ -35,6 +35,9 @@ constexpr Bitboard FULL_BOARD = ~0ULL;
 extern Bitboard whitePawnAttackTable[64], blackPawnAttackTable[64];
 extern int whiteKnightDevelopment[64], blackKnightDevelopment[64];
 extern int whiteBishopDevelopment[64], blackBishopDevelopment[64];
+// The squares on which any of the four development tables is not 0: a piece moving
+// between other squares changes no development.
+extern Bitboard developmentSquares;
 extern Bitboard whitePawnStopTable[64], blackPawnStopTable[64];
 extern Bitboard whiteRearPawnTables[8][64], blackRearPawnTables[8][64];
 extern std::uint64_t whiteSquareKeys[7][64], blackSquareKeys[7][64];

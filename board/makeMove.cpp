@@ -9,6 +9,7 @@
 #include "board/attackTables.h"
 #include "board/boardCheck.h"
 #include "board/placement.h"
+#include "board/placementSteps.h"
 
 namespace board {
 
@@ -79,14 +80,14 @@ void makeMove(Move move) {
     }
     if (captured != 0 && type != MOVE_EN_PASSANT) {
         capturedMoveCount[p] = moveCount[to];
-        removePiece(them, to);
+        placementSteps::liftPiece(them, to);
     }
     moveCount[to] = moveCount[from] + 1;
     if (promotion != 0) {
         removePiece(us, from);
         putPiece(us, to, promotion);
     } else {
-        movePieceTo(us, from, to);
+        placementSteps::shiftPiece(us, from, to);
     }
     if (costsDevelopment(move, moveCount[to])) us->developmentPenalty -= us->development * us->development;
 
@@ -129,14 +130,14 @@ void unmakeMove(Move move) {
     if (costsDevelopment(move, moveCount[to])) us->developmentPenalty += us->development * us->development;
     moveCount[from] = moveCount[to] - 1;
     if (kindOn(to) == piece) {
-        movePieceTo(us, to, from);
+        placementSteps::shiftPiece(us, to, from);
     } else {
         removePiece(us, to);
         putPiece(us, from, piece);
     }
     if (captured != 0 && type != MOVE_EN_PASSANT) {
         moveCount[to] = capturedMoveCount[p];
-        putPiece(them, to, captured);
+        placementSteps::dropPiece(them, to, captured);
     }
     switch (type) {
         case MOVE_EN_PASSANT: {

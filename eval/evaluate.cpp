@@ -39,6 +39,9 @@ struct CheckingSquares {
     Bitboard straight = 0;
 };
 
+// The steps of evaluate are inlined into it (always_inline: the compiler would keep
+// them apart for their size): their calls, twice each per node, cost more than they do.
+[[gnu::always_inline]] inline
 CheckingSquares checkingSquaresOf(const SideState* side) {
     CheckingSquares checks;
     const Square k = side->kingSquare;
@@ -84,6 +87,7 @@ void setPawnAttacks(SideState* side) {
     side->allAttacks = side->pawnAttacks;
 }
 
+[[gnu::always_inline]] inline
 void scorePassedPawns(SideState* side, const SideState* other) {
     const Bitboard pawns = side->pieceSet[board::PAWN];
     // Of two passed pawns one behind the other only the front one is paid for.
@@ -102,6 +106,7 @@ void scorePassedPawns(SideState* side, const SideState* other) {
 
 // The piece terms below gather their sums in locals and store them once: the
 // compiler cannot keep a field of *side in a register across the table reads.
+[[gnu::always_inline]] inline
 void evaluateKnights(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
     const Bitboard freeSquares = ~(side->pieces | other->pawnAttacks);
     const Bitboard zone = other->kingZone;
@@ -119,6 +124,7 @@ void evaluateKnights(SideState* side, const SideState* other, const CheckingSqua
     side->allAttacks |= all;
 }
 
+[[gnu::always_inline]] inline
 void evaluateBishops(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
     const Bitboard bishops = side->pieceSet[board::BISHOP];
     int bonus = board::countSquares(bishops) >= 2 ? eval::BISHOPPAIR : 0;
@@ -139,6 +145,7 @@ void evaluateBishops(SideState* side, const SideState* other, const CheckingSqua
 }
 
 // The other side's allAttacks is read as it stands when the rooks are reached.
+[[gnu::always_inline]] inline
 void evaluateRooks(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
     const Bitboard usefulSquares = side->pawnlessFiles & ~other->allAttacks;
     const Bitboard zone = other->kingZone;
@@ -156,6 +163,7 @@ void evaluateRooks(SideState* side, const SideState* other, const CheckingSquare
     side->allAttacks |= all;
 }
 
+[[gnu::always_inline]] inline
 void evaluateQueens(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
     const Bitboard zone = other->kingZone;
     const Bitboard queenChecks = checks.diagonal | checks.straight;
@@ -198,6 +206,7 @@ void scoreKingAttack(SideState* attacker, const SideState* defender, int counter
 }
 
 // Every count-table entry 0 is 0, so a zero count adds nothing.
+[[gnu::always_inline]] inline
 void scorePawnStructure(SideState* side, const SideState* other) {
     const Bitboard pawns = side->pieceSet[board::PAWN];
     const Bitboard unprotected = pawns & ~side->pawnAttacks;

@@ -38,41 +38,6 @@ void setSliders() {
                       blackSide.pieceSet[QUEEN];
 }
 
-// The captures that follow the first one, the two sides alternating from `next`,
-// each with its least valuable attacker. Fills swap[1..] and returns the number of
-// entries used; onSquare is the value of the piece standing on target.
-int playCaptures(int swap[SWAP_LIST_SIZE], Square target, const SideState* next, const SideState* other,
-                 int onSquare) {
-    int sign = -1;
-    int n = 1;
-    while (n < SWAP_LIST_SIZE && (attackers & next->pieces)) {
-        const Square g = leastValuableAttacker(next);
-        swap[n] = swap[n - 1] + sign * onSquare;
-        onSquare = pieceValue[kindOn(g)];
-        attackers &= squareClear[g];
-        addXrayAttacker(target, g);
-        sign = -sign;
-        ++n;
-        const SideState* swapped = next;
-        next = other;
-        other = swapped;
-    }
-    return n;
-}
-
-// Each capture j >= 1 may be declined: the side that made the odd-numbered captures
-// keeps the smaller balance, the other the larger one.
-int minimax(int swap[SWAP_LIST_SIZE], int n) {
-    for (int j = n - 1; j >= 1; --j) {
-        if (j % 2 == 1) {
-            if (swap[j] < swap[j - 1]) swap[j - 1] = swap[j];
-        } else if (swap[j] > swap[j - 1]) {
-            swap[j - 1] = swap[j];
-        }
-    }
-    return swap[0];
-}
-
 // What lies behind a vacated square, seen from the target, per step from the target
 // (indexed step + 9): the attack table of the line, which of the four line
 // occupancies indexes it, the ray onwards and which sliders move along it (0 none,
@@ -99,9 +64,8 @@ constexpr XrayLine XRAY_LINES[19] = {
     {antiDiagAttacks, BY_ANTI_DIAG, raySouthEast, 2},
 };
 
-}  // namespace
-
-void addXrayAttacker(Square target, Square vacated) {
+// addXrayAttacker, inline in the exchange loop that takes it once per capture.
+[[gnu::always_inline]] inline void addXray(Square target, Square vacated) {
     if (!onBoard(target) || !onBoard(vacated)) return;
     // Looked up, not switched on: the step comes in no order a jump could predict.
     const XrayLine& line = XRAY_LINES[lineStep[target][vacated] + 9];
@@ -111,6 +75,45 @@ void addXrayAttacker(Square target, Square vacated) {
     const Bitboard sliders[3] = {0, straightSliders, diagonalSliders};
     attackers |= line.attacks[vacated][occupancy[line.line]] & line.ray[vacated] & sliders[line.sliders];
 }
+
+// The captures that follow the first one, the two sides alternating from `next`,
+// each with its least valuable attacker. Fills swap[1..] and returns the number of
+// entries used; onSquare is the value of the piece standing on target.
+int playCaptures(int swap[SWAP_LIST_SIZE], Square target, const SideState* next, const SideState* other,
+                 int onSquare) {
+    int sign = -1;
+    int n = 1;
+    while (n < SWAP_LIST_SIZE && (attackers & next->pieces)) {
+        const Square g = leastValuableAttacker(next);
+        swap[n] = swap[n - 1] + sign * onSquare;
+        onSquare = pieceValue[kindOn(g)];
+        attackers &= squareClear[g];
+        addXray(target, g);
+        sign = -sign;
+        ++n;
+        const SideState* swapped = next;
+        next = other;
+        other = swapped;
+    }
+    return n;
+}
+
+// Each capture j >= 1 may be declined: the side that made the odd-numbered captures
+// keeps the smaller balance, the other the larger one.
+int minimax(int swap[SWAP_LIST_SIZE], int n) {
+    for (int j = n - 1; j >= 1; --j) {
+        if (j % 2 == 1) {
+            if (swap[j] < swap[j - 1]) swap[j - 1] = swap[j];
+        } else if (swap[j] > swap[j - 1]) {
+            swap[j - 1] = swap[j];
+        }
+    }
+    return swap[0];
+}
+
+}  // namespace
+
+void addXrayAttacker(Square target, Square vacated) { addXray(target, vacated); }
 
 int exchangeGain(const SideState* us, const SideState* them, Square from, Square to) {
     if (!onBoard(from) || !onBoard(to)) return 0;
@@ -123,7 +126,7 @@ int exchangeGain(const SideState* us, const SideState* them, Square from, Square
     int swap[SWAP_LIST_SIZE];
     swap[0] = pieceValue[kindOn(to)];
     attackers &= squareClear[from];
-    addXrayAttacker(to, from);
+    addXray(to, from);
     const int n = playCaptures(swap, to, them, us, pieceValue[kindOn(from)]);
     return minimax(swap, n);
 }

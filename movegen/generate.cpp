@@ -163,7 +163,7 @@ void addPromotions(int p, int& count, Square from, Square to, int captured) {
 
 // Pawn captures onto the given targets, promotions first, in one direction; the
 // pawn stands offset squares behind its target.
-void addPawnCaptures(int p, int& count, Bitboard targets, int offset) {
+[[gnu::always_inline]] inline void addPawnCaptures(int p, int& count, Bitboard targets, int offset) {
     for (Bitboard set = targets & lastRank(); set;) {
         const Square to = popFirst(set);
         addPromotions(p, count, to - offset, to, kindOn(to));

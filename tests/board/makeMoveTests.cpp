@@ -187,8 +187,9 @@ TEST(MakeMove, hashKeyReturnsAfterTwoMovesTakenBack) {
 }
 
 // movePieceTo is the one-step form of removePiece then putPiece: every field must come
-// out as the two steps leave it, for each kind, unmoved minors, a second king and the
-// cases it hands to the two steps (a pawn, an occupied target, an empty origin).
+// out as the two steps leave it, for each kind, unmoved minors, a second king, pawn
+// advances (edge files, doubled pawns, stops two files off), and the cases it hands
+// to the two steps (a pawn changing file, an occupied target, an empty origin).
 TEST(MovePieceTo, leavesWhatRemoveThenPutLeaves) {
     struct Case {
         const char* fen;
@@ -203,7 +204,11 @@ TEST(MovePieceTo, leavesWhatRemoveThenPutLeaves) {
         {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", "d1", "h5"},
         {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", "e8", "d7"},
         {"4k3/8/8/8/8/8/8/K3K3 w - - 0 1", "e1", "f2"},  // one of two kings
-        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2", "e4"},  // pawn: the two steps
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2", "e4"},  // pawn advances: rows and passed squares
+        {"4k3/8/8/p7/8/P7/P7/4K3 w - - 0 1", "a2", "a3"},  // doubled on the edge file, then tripled
+        {"4k3/6p1/8/8/5P2/8/7P/4K3 b - - 0 1", "g7", "g6"},  // stops for pawns two files off
+        {"4k3/8/8/8/8/8/3PP3/4K3 w - - 0 1", "d2", "e3"},  // pawn changes file: both files' sets
+        {"4k3/8/8/8/8/8/P7/4K3 w - - 0 1", "a2", "b3"},  // onto a file with no neighbour yet
         {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", "d1", "e1"},  // occupied target: refused put
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "d1", "d4"},   // empty origin
         {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", "d1", "d1"},  // same square
