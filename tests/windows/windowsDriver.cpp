@@ -289,6 +289,34 @@ void uciInfiniteSearch() {
     report("UCI isready and stop during go infinite", passed, engine);
 }
 
+// Four threads: helper threads started on Windows' own threads, each with its own
+// position, search to a depth and stop with the engine's own when told; quit joins them.
+void uciFourThreads() {
+    Engine engine;
+    bool passed = engine.start(engineExe(), engineFolder);
+    engine.send("uci");
+    passed = passed && engine.expect("option name Threads type spin default 1 min 1 max 256", 10) &&
+             engine.expect("uciok", 10);
+    engine.send("setoption name Threads value 4");
+    engine.send("isready");
+    passed = passed && engine.expect("readyok", 10);
+    engine.send(std::string("position fen ") + ITALIAN);
+    engine.send("go depth 8");
+    passed = passed && engine.expect("bestmove ", 60);
+    engine.send("position startpos moves e2e4");
+    engine.send("go infinite");
+    Sleep(1000);
+    const double start = seconds();
+    engine.send("stop");
+    passed = passed && engine.expect("bestmove ", 10);
+    const double stopped = seconds() - start;
+    engine.note("bestmove " + std::to_string(stopped) + " s after stop");
+    passed = passed && stopped <= 1.0;
+    engine.send("quit");
+    passed = passed && engine.exitCode(10) == 0;
+    report("UCI Threads 4: go depth 8, stop during go infinite, quit", passed, engine);
+}
+
 // The largest Hash is 4 GiB, more than a 32-bit process can address: that engine says
 // so, keeps the table it had and searches on with it. A 64-bit engine may get it or not.
 void largestHash() {
@@ -420,6 +448,7 @@ int wmain(int argc, wchar_t** argv) {
     moveNow();
     pingDuringAnalysis();
     uciInfiniteSearch();
+    uciFourThreads();
     largestHash();
     endOfInputEnds();
     executeRefusesDevicesAndFolders();
