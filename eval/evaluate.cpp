@@ -96,9 +96,9 @@ constexpr auto KING_ATTACK_BY_REACH = [] {
 // Looked up rather than branched on: whether a piece reaches the zone or a checking
 // square follows no pattern a predictor could learn.
 int kingAttackWeight(int kind, Bitboard attacks, Bitboard zone, Bitboard checks) {
-    const int inZone = (attacks & zone) != 0 ? 1 : 0;
-    const int checking = (attacks & checks) != 0 ? 1 : 0;
-    return KING_ATTACK_BY_REACH[kind][2 * inZone + checking];
+    const unsigned inZone = (attacks & zone) != 0 ? 1 : 0;
+    const unsigned checking = (attacks & checks) != 0 ? 1 : 0;
+    return KING_ATTACK_BY_REACH[static_cast<unsigned>(kind)][2 * inZone + checking];
 }
 
 void setPawnAttacks(SideState* side) {
@@ -115,7 +115,7 @@ void scorePassedPawns(SideState* side, const SideState* other) {
     const int units = other->pieceUnits;
     while (candidates != 0) {
         const Square s = board::firstSquare(candidates);
-        candidates &= board::squareClear[s];
+        candidates &= candidates - 1;  // s is the lowest set bit's square
         const int scaled = eval::FULL_PIECE_UNITS * side->passedBonus[board::rowOf(s)];
         // Against a bare king the bonus is a quarter of the full-scale value, less
         // than against a single minor piece.
