@@ -83,11 +83,18 @@ void buildPawnTables();
 // opened, or is no regular file: a FIFO or a device is never read). Prints nothing.
 AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256], std::uint64_t expectedSum);
 
+// Unsigned index arithmetic: a square is 0..63 and a line 0..255 here, and 32-bit
+// unsigned values widen to an address for free, where an int takes a sign extension
+// at every step.
 inline Bitboard rookAttacksFrom(Square s) {
-    return rankAttacks[s][rankLine[s >> 3]] | fileAttacks[s][fileLine[s & 7]];
+    const auto u = static_cast<unsigned>(s);
+    return rankAttacks[u][static_cast<unsigned>(rankLine[u >> 3])] |
+           fileAttacks[u][static_cast<unsigned>(fileLine[u & 7])];
 }
 inline Bitboard bishopAttacksFrom(Square s) {
-    return diagAttacks[s][diagLine[(s >> 3) + (s & 7)]] | antiDiagAttacks[s][antiDiagLine[(s & 7) - (s >> 3) + 7]];
+    const auto u = static_cast<unsigned>(s);
+    return diagAttacks[u][static_cast<unsigned>(diagLine[(u >> 3) + (u & 7)])] |
+           antiDiagAttacks[u][static_cast<unsigned>(antiDiagLine[(u & 7) + 7 - (u >> 3)])];
 }
 
 }  // namespace board

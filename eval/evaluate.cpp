@@ -4,6 +4,8 @@
 #include "eval/evaluate.h"
 
 #include <array>
+#include <bit>
+#include <cstddef>
 
 #include "board/attackTables.h"
 #include "board/bitboard.h"
@@ -53,10 +55,27 @@ CheckingSquares checkingSquaresOf(const SideState* side) {
 }
 
 // Edit mode and FEN texts can put more than eight pawns or rooks of a side on the
-// board; the count tables stop at eight.
-int countIndex(Bitboard b) {
-    const int n = board::countSquares(b);
-    return n > 8 ? 8 : n;
+// board; the count tables stop at eight. Each is spread here over every count a set
+// can have, 0 to 64, the last entry repeated past eight, so that reading one takes no
+// clamp.
+using CountTable = std::array<int, 65>;
+
+constexpr CountTable spreadCounts(const int (&table)[9]) {
+    CountTable spread{};
+    for (int n = 0; n <= 64; ++n) spread[static_cast<std::size_t>(n)] = table[n > 8 ? 8 : n];
+    return spread;
+}
+
+constexpr CountTable ROOK_SEMIOPENFILE = spreadCounts(eval::ROOK_SEMIOPENFILE);
+constexpr CountTable ROOK_OPENFILE = spreadCounts(eval::ROOK_OPENFILE);
+constexpr CountTable PAWN_BLOCKED = spreadCounts(eval::PAWN_BLOCKED);
+constexpr CountTable PAWN_SELFBLOCKED = spreadCounts(eval::PAWN_SELFBLOCKED);
+constexpr CountTable PAWN_STOP_ATTACKED = spreadCounts(eval::PAWN_STOP_ATTACKED);
+constexpr CountTable PAWN_DOUBLED = spreadCounts(eval::PAWN_DOUBLED);
+constexpr CountTable PAWN_ISOLATED = spreadCounts(eval::PAWN_ISOLATED);
+
+int countTerm(const CountTable& table, Bitboard b) {
+    return table[static_cast<std::size_t>(std::popcount(b))];
 }
 
 // The squares one step forward of b for the side (towards rank 8 for White).
@@ -77,9 +96,9 @@ constexpr auto KING_ATTACK_BY_REACH = [] {
 // Looked up rather than branched on: whether a piece reaches the zone or a checking
 // square follows no pattern a predictor could learn.
 int kingAttackWeight(int kind, Bitboard attacks, Bitboard zone, Bitboard checks) {
-    const int inZone = (attacks & zone) != 0 ? 1 : 0;
-    const int checking = (attacks & checks) != 0 ? 1 : 0;
-    return KING_ATTACK_BY_REACH[kind][2 * inZone + checking];
+    const unsigned inZone = (attacks & zone) != 0 ? 1 : 0;
+    const unsigned checking = (attacks & checks) != 0 ? 1 : 0;
+    return KING_ATTACK_BY_REACH[static_cast<unsigned>(kind)][2 * inZone + checking];
 }
 
 void setPawnAttacks(SideState* side) {
@@ -96,7 +115,7 @@ void scorePassedPawns(SideState* side, const SideState* other) {
     const int units = other->pieceUnits;
     while (candidates != 0) {
         const Square s = board::firstSquare(candidates);
-        candidates &= board::squareClear[s];
+        candidates &= candidates - 1;  // s is the lowest set bit's square
         const int scaled = eval::FULL_PIECE_UNITS * side->passedBonus[board::rowOf(s)];
         // Against a bare king the bonus is a quarter of the full-scale value, less
         // than against a single minor piece.
@@ -193,9 +212,9 @@ void scoreLostCastling(SideState* side, const SideState* other) {
 void scoreRookFiles(SideState* side, const SideState* other) {
     const Bitboard halfOpen = side->pieceSet[board::ROOK] & side->pawnlessFiles;
     if (halfOpen == 0) return;
-    side->evalBonus += eval::ROOK_SEMIOPENFILE[countIndex(halfOpen)];
+    side->evalBonus += countTerm(ROOK_SEMIOPENFILE, halfOpen);
     const Bitboard open = halfOpen & other->pawnlessFiles;
-    if (open != 0) side->evalBonus += eval::ROOK_OPENFILE[countIndex(open)];
+    if (open != 0) side->evalBonus += countTerm(ROOK_OPENFILE, open);
 }
 
 // The attacker is paid only when a file of the king's region has lost its pawn;
@@ -211,15 +230,15 @@ void scorePawnStructure(SideState* side, const SideState* other) {
     const Bitboard pawns = side->pieceSet[board::PAWN];
     const Bitboard unprotected = pawns & ~side->pawnAttacks;
     Bitboard stops = forward(side, unprotected);
-    side->evalBonus += eval::PAWN_BLOCKED[countIndex(stops & other->pieces)];
-    side->evalBonus += eval::PAWN_SELFBLOCKED[countIndex(stops & side->pieces)];
+    side->evalBonus += countTerm(PAWN_BLOCKED, stops & other->pieces);
+    side->evalBonus += countTerm(PAWN_SELFBLOCKED, stops & side->pieces);
     stops &= ~board::occupied & other->allAttacks;
-    side->evalBonus += eval::PAWN_STOP_ATTACKED[countIndex(stops & ~side->pawnAttacks)];
+    side->evalBonus += countTerm(PAWN_STOP_ATTACKED, stops & ~side->pawnAttacks);
     // A stop square hit by two enemy pawns and not covered twice by own pawns.
     stops &= ~(side->pawnAttacksWest & side->pawnAttacksEast) & other->pawnAttacksWest & other->pawnAttacksEast;
-    side->evalBonus += eval::PAWN_STOP_ATTACKED[countIndex(stops)];
-    side->evalBonus += eval::PAWN_DOUBLED[countIndex(pawns & side->doubledFiles)];
-    side->evalBonus += eval::PAWN_ISOLATED[countIndex(pawns & side->isolatedFiles)];
+    side->evalBonus += countTerm(PAWN_STOP_ATTACKED, stops);
+    side->evalBonus += countTerm(PAWN_DOUBLED, pawns & side->doubledFiles);
+    side->evalBonus += countTerm(PAWN_ISOLATED, pawns & side->isolatedFiles);
 }
 
 }  // namespace

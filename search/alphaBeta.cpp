@@ -3,6 +3,7 @@
 #include "search/alphaBeta.h"
 
 #include <climits>
+#include <cstdint>
 
 #include "board/makeMove.h"
 #include "board/position.h"
@@ -75,6 +76,7 @@ struct Node {
     bool extended = false;  // this node's depth was raised
     int staticValue = 0;
     int positional = 0;     // evalBonus difference, the table entry's snapshot
+    std::uint64_t key = 0;  // positionKey(), taken once for the probe, the mark and the store
 };
 
 // Check and pawn-push extensions: a check, or an enemy pawn that has just reached
@@ -110,7 +112,7 @@ bool extendAtHorizon(Node& n, const board::SideState* us, int grandparentThreats
 
 // Reads the table; true with the score in cutScore when the entry settles the node.
 bool probeTable(const Node& n, HashProbeResult& probe, int& cutScore) {
-    probe = hashProbe();
+    probe = hashProbe(n.key);
     frames[n.p].hashMove = probe.move;
     if (probe.depth < n.depth) return false;
     bool cut = false;
@@ -223,15 +225,15 @@ int storeResult(const Node& n, int alpha0, const LoopResult& r, const HashProbeR
     }
     const int flag = r.bestMove == NO_MOVE || (probe.flag != 0 && r.bestMove == frames[p].hashMove) ? 1 : 0;
     if (r.best <= alpha0) {
-        hashStore(n.depth, r.best, HASH_UPPER, r.bestMove, n.positional, flag);
+        hashStore(n.depth, r.best, HASH_UPPER, r.bestMove, n.positional, flag, n.key);
         return r.best;
     }
     if (n.depth > 1) addHistoryBonus(r.bestMove, n.depth);
     if (isQuietMove(r.bestMove)) recordKiller(p, r.bestMove);
     if (r.best >= n.beta) {
-        hashStore(n.depth, r.best, HASH_LOWER, r.bestMove, n.positional, flag);
+        hashStore(n.depth, r.best, HASH_LOWER, r.bestMove, n.positional, flag, n.key);
     } else {
-        hashStore(n.depth, mateToTable(r.best, p), HASH_EXACT, r.bestMove, n.positional, flag);
+        hashStore(n.depth, mateToTable(r.best, p), HASH_EXACT, r.bestMove, n.positional, flag, n.key);
     }
     return r.best;
 }
@@ -292,6 +294,7 @@ int alphaBeta(int alpha, int beta, int depth, bool extensionsAllowed, bool inNul
 
     if (n.depth == 0 && !extendAtHorizon(n, us, grandparentThreats)) return quiesceFirst(n.alpha, n.beta);
 
+    n.key = positionKey();
     HashProbeResult probe;
     int cutScore = 0;
     if (probeTable(n, probe, cutScore)) return cutScore;
@@ -307,7 +310,7 @@ int alphaBeta(int alpha, int beta, int depth, bool extensionsAllowed, bool inNul
 
     if (tryNullMove(n, us, futile)) return n.beta;
 
-    hashMarkInProgress(n.depth);
+    hashMarkInProgress(n.depth, n.key);
     if (probe.depth > 0 && probe.type == HASH_UPPER) frames[p].hashMove = NO_MOVE;
     prepareMoveLoop(p, them);
 

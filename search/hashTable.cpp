@@ -151,9 +151,10 @@ std::uint32_t hashSlot(std::uint64_t key) {
     return (low ^ shifted) & table.mask;
 }
 
-HashProbeResult hashProbe() {
+HashProbeResult hashProbe() { return hashProbe(positionKey()); }
+
+HashProbeResult hashProbe(std::uint64_t key) {
     HashProbeResult result;
-    std::uint64_t key = positionKey();
     if (threadedSearch && repeatsOnOwnPath(key)) return repetitionResult();
     HashEntry& entry = currentTable()[hashSlot(key)];
     const std::uint64_t a = loadWord(entry.a);
@@ -172,7 +173,10 @@ HashProbeResult hashProbe() {
 }
 
 void hashStore(int depth, int score, int type, board::Move move, int snapshot, int flag) {
-    std::uint64_t key = positionKey();
+    hashStore(depth, score, type, move, snapshot, flag, positionKey());
+}
+
+void hashStore(int depth, int score, int type, board::Move move, int snapshot, int flag, std::uint64_t key) {
     HashEntry& entry = currentTable()[hashSlot(key)];
     const int generation = currentGeneration();
     int storedGeneration = static_cast<int>((loadWord(entry.a) & GENERATION_MASK) >> GENERATION_SHIFT);
@@ -186,9 +190,10 @@ void hashStore(int depth, int score, int type, board::Move move, int snapshot, i
                            static_cast<std::uint64_t>(depth & 127) << DEPTH_SHIFT);
 }
 
-void hashMarkInProgress(int depth) {
+void hashMarkInProgress(int depth) { hashMarkInProgress(depth, positionKey()); }
+
+void hashMarkInProgress(int depth, std::uint64_t key) {
     assert(plyHasRecordSlot());
-    std::uint64_t key = positionKey();
     gameMarks.pathKeys[board::ply] = key;
     // A threaded search keeps its path to itself: no mark goes into the shared table.
     if (threadedSearch) {

@@ -75,6 +75,10 @@ std::uint32_t hashSlot(std::uint64_t key);
 HashProbeResult hashProbe();
 void hashStore(int depth, int score, int type, board::Move move, int snapshot, int flag);
 void hashMarkInProgress(int depth);
+// The same for a node that has taken positionKey() once for all three.
+HashProbeResult hashProbe(std::uint64_t key);
+void hashStore(int depth, int score, int type, board::Move move, int snapshot, int flag, std::uint64_t key);
+void hashMarkInProgress(int depth, std::uint64_t key);
 void hashRestoreSlot();
 // Writes back the saved slots from the current ply down to 1, so that of two game
 // positions sharing a slot the older save is written last.
