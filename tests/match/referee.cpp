@@ -677,6 +677,10 @@ void Referee::checkAnnouncement(const Player& p) {
     Claim expected = claimFor(verdict_);
     // Of the dead positions only king against king with at most one minor piece is claimed.
     if (verdict_ == Verdict::INSUFFICIENT && loneMinorAtMost(positions_[gameLength_ - 1])) expected = Claim::LONE_MINOR;
+    // Version 1 keeps the replies it always had: the draws by rule are claimed from
+    // protocol 2 on only (a claim that does come is still checked).
+    const bool byRule = expected == Claim::FIFTY_MOVES || expected == Claim::LONE_MINOR;
+    if (byRule && p.config.protocol == Protocol::XBOARD_V1) return;
     if (!p.config.judged || !p.xboard || expected == Claim::NONE) return;
     const bool announced = std::any_of(p.claims.begin(), p.claims.end(), [&](const auto& c) {
         return c.first == gameLength_ - 1 && c.second == expected;

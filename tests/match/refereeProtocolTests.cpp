@@ -261,4 +261,24 @@ TEST_P(RefereeFaultTest, endsTheGameAgainstTheFaultySide) {
 INSTANTIATE_TEST_SUITE_P(Referee, RefereeFaultTest, ::testing::ValuesIn(FAULT_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The fifty-move rule ends the game with the judged engine's own move: protocol 2 must
+// claim it, version 1 keeps the replies it always had and need not.
+TEST(Referee, asksTheFiftyMoveClaimOfProtocolTwoOnly) {
+    for (const Protocol protocol : {Protocol::XBOARD_V1, Protocol::XBOARD_V2}) {
+        protocolTest::TempDir dir;
+        dir.write("white.sh", fakeEngine(FEATURES, "echo 'move a1a2'"));
+        dir.write("black.sh", fakeEngine(FEATURES, "echo 'bestmove e6e7'"));
+        matchTest::GameSettings s;
+        s.players[matchTest::WHITE] = scriptedEngine(dir, "white", protocol, true);
+        s.players[matchTest::BLACK] = scriptedEngine(dir, "black", Protocol::UCI, false);
+        s.startFen = "8/8/4k3/8/8/3K4/8/R7 w - - 99 80";
+        s.timeControl = {.baseMs = 2000};
+        s.handshakeSeconds = 1;
+        s.hangSeconds = 2;
+        const matchTest::GameRecord g = matchTest::playGame(s);
+        EXPECT_EQ(g.plies, 1) << matchTest::summary(g) << g.transcript;
+        EXPECT_EQ(g.violations.empty(), protocol == Protocol::XBOARD_V1) << matchTest::summary(g) << g.transcript;
+    }
+}
+
 }  // namespace
