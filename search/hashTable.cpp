@@ -194,8 +194,8 @@ void hashMarkInProgress(int depth) { hashMarkInProgress(depth, positionKey()); }
 
 void hashMarkInProgress(int depth, std::uint64_t key) {
     assert(plyHasRecordSlot());
-    gameMarks.pathKeys[board::ply] = key;
-    // A threaded search keeps its path to itself: no mark goes into the shared table.
+    // A threaded search keeps its path to itself (its probes and the game's recorded
+    // keys fill pathKeys): no mark goes into the shared table.
     if (threadedSearch) {
         gameMarks.saves[board::ply] = HashSave{};
         return;

@@ -12,6 +12,7 @@
 #include "board/boardCheck.h"
 #include "board/makeMove.h"
 #include "search/hashTable.h"
+#include "search/threads.h"
 #include "searchSupport.h"
 #include "support/addressSanitizer.h"
 #include "support/residentPages.h"
@@ -254,6 +255,18 @@ TEST_F(HashTableTest, thirdOccurrenceIsARepetitionDrawAndTheSecondIsNot) {
     playGameMove(knight("f3", "g1"));
     playGameMove(knight("f6", "g8"));
     EXPECT_TRUE(search::isRepetitionDraw());
+}
+
+// A threaded search leaves no mark in the shared table: the game's positions are found
+// from the keys the game recorded, even in an empty table.
+TEST_F(HashTableTest, threadedSearchFindsTheGamesPositionsWithoutMarks) {
+    setUpFen(START);
+    playKnightShuffle();  // the start position again, with its first occurrence at ply 1
+    search::hashClear();
+    search::threadedSearch = true;
+    EXPECT_EQ(search::hashProbe().depth, 127);
+    search::threadedSearch = false;
+    EXPECT_EQ(search::hashProbe().depth, -100);
 }
 
 // The start position occurs at plies 1 and 5 and shares its slot with itself: the
