@@ -54,11 +54,6 @@ void addHistoryBonus(Move m, int depth) {
     entry = entry > INT_MAX - bonus ? INT_MAX : entry + bonus;
 }
 
-bool givesDirectCheck(Move m) {
-    board::Bitboard attacked = movegen::attacksFrom(board::sideToMove, board::movePiece(m), board::moveTo(m));
-    return (attacked & board::opponent->pieceSet[board::KING]) != 0;
-}
-
 bool isQuietMove(Move m) {
     return board::moveCaptured(m) == board::NO_PIECE && board::movePromotion(m) == board::NO_PIECE &&
            board::moveType(m) != board::MOVE_EN_PASSANT;
@@ -163,9 +158,10 @@ bool tryNullMove(const Node& n, const board::SideState* us, bool futile) {
 
 // The frame before the move loop: the opponent's attack sets (the quiet and evasion
 // generators score with them after the children have overwritten them), the
-// picker's first stage and the next ply's killer hits.
-void prepareMoveLoop(int p, const board::SideState* them) {
+// picker's first stage, whether the node is futile, and the next ply's killer hits.
+void prepareMoveLoop(int p, const board::SideState* them, bool futile) {
     PlyFrame& f = frames[p];
+    f.quietChecksOnly = futile;
     f.savedAttacks[SAVED_ALL] = them->allAttacks;
     f.savedAttacks[SAVED_PAWN] = them->pawnAttacks;
     f.savedAttacks[SAVED_KNIGHT] = them->knightAttacks;
@@ -312,7 +308,7 @@ int alphaBeta(int alpha, int beta, int depth, bool extensionsAllowed, bool inNul
 
     hashMarkInProgress(n.depth, n.key);
     if (probe.depth > 0 && probe.type == HASH_UPPER) frames[p].hashMove = NO_MOVE;
-    prepareMoveLoop(p, them);
+    prepareMoveLoop(p, them, futile);
 
     const int alpha0 = n.alpha;
     const LoopResult result = searchMoves(n, futile, futilityValue);

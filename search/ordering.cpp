@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "board/position.h"
+#include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/moveList.h"
 #include "movegen/validation.h"
@@ -101,6 +102,19 @@ Move bestRemainingSkippingHashMove(int p) {
     return plyMoves[p][index];
 }
 
+// Whether a quiet move from pickIndex on that the quiet stage would hand out (not the
+// hash move or a killer, which came before) gives a direct check.
+bool quietCheckRemains(int p) {
+    const PlyFrame& f = frames[p];
+    const Move* const moves = plyMoves[p];
+    for (int i = f.pickIndex; i < plyMoveCount[p]; ++i) {
+        const Move m = moves[i];
+        if (m == f.hashMove || m == f.killerA.move || m == f.killerB.move) continue;
+        if (givesDirectCheck(m)) return true;
+    }
+    return false;
+}
+
 bool killerFits(const Killer& killer, int p) {
     return killer.move != NO_MOVE && killer.move != frames[p].hashMove && movegen::isPseudoLegal(killer.move) != 0;
 }
@@ -108,6 +122,11 @@ bool killerFits(const Killer& killer, int p) {
 }  // namespace
 
 int historyBonus[32] = {};
+
+bool givesDirectCheck(Move m) {
+    const board::Bitboard attacked = movegen::attacksFrom(board::sideToMove, board::movePiece(m), board::moveTo(m));
+    return (attacked & board::opponent->pieceSet[board::KING]) != 0;
+}
 
 void buildHistoryBonus() {
     historyBonus[0] = 0;
@@ -160,6 +179,12 @@ Move nextMove(int p) {
             restoreOpponentAttacks(p);
             f.pickStage = PickStage::quietMoves;
             movegen::generateQuietMoves(p);
+            // A futile node would take every quiet move in turn only to skip it: the
+            // picking is saved when none of them gives a check.
+            if (f.quietChecksOnly && !quietCheckRemains(p)) {
+                f.pickStage = PickStage::done;
+                return NO_MOVE;
+            }
             keyRemainingMoves(p, f.pickIndex);
             [[fallthrough]];
         case PickStage::quietMoves:

@@ -96,6 +96,8 @@ struct PlyFrame {
     int materialSwing = 0;
     PickStage pickStage = PickStage::done;
     int pickIndex = 0;
+    // A futile node searches of its quiet moves only those that give a direct check.
+    bool quietChecksOnly = false;
     Killer killerA;
     Killer killerB;
 };

@@ -92,6 +92,40 @@ TEST_F(OrderingTest, pickerGoesHashGoodCapturesKillersBadCapturesQuiet) {
     EXPECT_EQ(picked.size(), 25u);
 }
 
+// A futile node searches only the quiet moves that give a direct check: without one
+// the quiet stage hands out nothing; with one it hands out the same moves in the same
+// order as an ordinary node.
+TEST_F(OrderingTest, futileNodeGetsQuietMovesOnlyWhenOneGivesCheck) {
+    struct Case {
+        const char* fen;
+        bool quietCheck;
+    };
+    const Case cases[] = {
+        {PICKER_FEN, true},                                    // Qg4+ among the quiet moves
+        {"7k/6pp/4p3/1n1p4/8/2N5/8/3QK3 w - - 0 1", false},  // h8 shut in: no quiet check
+    };
+    for (const Case& c : cases) {
+        setUpFen(c.fen);
+        search::frames[P].hashMove = NO_MOVE;
+        search::frames[P].killerA = {NO_MOVE, 0};
+        search::frames[P].killerB = {NO_MOVE, 0};
+        search::frames[P].quietChecksOnly = false;
+        const std::vector<Move> ordinary = pickAll(search::PickStage::hashMove);
+        search::frames[P].quietChecksOnly = true;
+        const std::vector<Move> futile = pickAll(search::PickStage::hashMove);
+        search::frames[P].quietChecksOnly = false;
+        if (c.quietCheck) {
+            EXPECT_EQ(futile, ordinary) << c.fen;
+            continue;
+        }
+        const auto firstQuiet = std::find_if(ordinary.begin(), ordinary.end(),
+                                             [](Move m) { return board::moveCaptured(m) == 0; });
+        ASSERT_NE(firstQuiet, ordinary.end()) << c.fen;
+        EXPECT_EQ(futile, std::vector<Move>(ordinary.begin(), firstQuiet)) << c.fen;
+        EXPECT_FALSE(futile.empty()) << c.fen;  // the captures still come
+    }
+}
+
 TEST_F(OrderingTest, hashMoveThatIsAlsoAKillerComesOnce) {
     setUpFen(PICKER_FEN);
     const Move killer = whiteMove("d1", "d3", board::QUEEN);
