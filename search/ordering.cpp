@@ -102,17 +102,20 @@ Move bestRemainingSkippingHashMove(int p) {
     return plyMoves[p][index];
 }
 
-// Whether a quiet move from pickIndex on that the quiet stage would hand out (not the
-// hash move or a killer, which came before) gives a direct check.
-bool quietCheckRemains(int p) {
+// How many of the quiet moves from pickIndex on that the quiet stage would hand out
+// (not the hash move or a killer, which came before) give a direct check: 0, 1 (that
+// move in only) or 2 for two or more.
+int quietChecksLeft(int p, Move& only) {
     const PlyFrame& f = frames[p];
     const Move* const moves = plyMoves[p];
+    int found = 0;
     for (int i = f.pickIndex; i < plyMoveCount[p]; ++i) {
         const Move m = moves[i];
-        if (m == f.hashMove || m == f.killerA.move || m == f.killerB.move) continue;
-        if (givesDirectCheck(m)) return true;
+        if (m == f.hashMove || m == f.killerA.move || m == f.killerB.move || !givesDirectCheck(m)) continue;
+        if (++found == 2) return 2;
+        only = m;
     }
-    return false;
+    return found;
 }
 
 bool killerFits(const Killer& killer, int p) {
@@ -179,11 +182,14 @@ Move nextMove(int p) {
             restoreOpponentAttacks(p);
             f.pickStage = PickStage::quietMoves;
             movegen::generateQuietMoves(p);
-            // A futile node would take every quiet move in turn only to skip it: the
-            // picking is saved when none of them gives a check.
-            if (f.quietChecksOnly && !quietCheckRemains(p)) {
-                f.pickStage = PickStage::done;
-                return NO_MOVE;
+            // A futile node would take every quiet move in turn only to skip all but
+            // those that give a check: with none or one of them the picking is saved.
+            if (f.quietChecksOnly) {
+                Move only = NO_MOVE;
+                if (quietChecksLeft(p, only) < 2) {
+                    f.pickStage = PickStage::done;
+                    return only;
+                }
             }
             keyRemainingMoves(p, f.pickIndex);
             [[fallthrough]];

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "eval/evaluate.h"
@@ -92,17 +93,18 @@ TEST_F(OrderingTest, pickerGoesHashGoodCapturesKillersBadCapturesQuiet) {
     EXPECT_EQ(picked.size(), 25u);
 }
 
-// A futile node searches only the quiet moves that give a direct check: without one
-// the quiet stage hands out nothing; with one it hands out the same moves in the same
-// order as an ordinary node.
-TEST_F(OrderingTest, futileNodeGetsQuietMovesOnlyWhenOneGivesCheck) {
+// A futile node searches of its quiet moves only those that give a direct check. With
+// none or one of them the quiet stage hands out just those; with more it hands out
+// every quiet move in the ordinary order, and the node skips the others itself.
+TEST_F(OrderingTest, futileNodeGetsTheQuietChecksInTheOrdinaryOrder) {
     struct Case {
         const char* fen;
-        bool quietCheck;
+        int quietChecks;
     };
     const Case cases[] = {
-        {PICKER_FEN, true},                                    // Qg4+ among the quiet moves
-        {"7k/6pp/4p3/1n1p4/8/2N5/8/3QK3 w - - 0 1", false},  // h8 shut in: no quiet check
+        {"7k/6pp/4p3/1n1p4/8/2N5/8/3QK3 w - - 0 1", 0},  // h8 shut in
+        {PICKER_FEN, 1},                                   // Qg4+
+        {"6k1/8/4p3/1n1p4/6N1/2N5/8/3QK3 w - - 0 1", 2},  // Nf6+ and Nh6+
     };
     for (const Case& c : cases) {
         setUpFen(c.fen);
@@ -114,15 +116,15 @@ TEST_F(OrderingTest, futileNodeGetsQuietMovesOnlyWhenOneGivesCheck) {
         search::frames[P].quietChecksOnly = true;
         const std::vector<Move> futile = pickAll(search::PickStage::hashMove);
         search::frames[P].quietChecksOnly = false;
-        if (c.quietCheck) {
-            EXPECT_EQ(futile, ordinary) << c.fen;
-            continue;
-        }
-        const auto firstQuiet = std::find_if(ordinary.begin(), ordinary.end(),
-                                             [](Move m) { return board::moveCaptured(m) == 0; });
-        ASSERT_NE(firstQuiet, ordinary.end()) << c.fen;
-        EXPECT_EQ(futile, std::vector<Move>(ordinary.begin(), firstQuiet)) << c.fen;
-        EXPECT_FALSE(futile.empty()) << c.fen;  // the captures still come
+
+        std::vector<Move> searched;  // what a futile node searches of the ordinary order
+        std::copy_if(ordinary.begin(), ordinary.end(), std::back_inserter(searched),
+                     [](Move m) { return board::moveCaptured(m) != 0 || search::givesDirectCheck(m); });
+        const auto captures = std::count_if(ordinary.begin(), ordinary.end(),
+                                            [](Move m) { return board::moveCaptured(m) != 0; });
+        ASSERT_GT(captures, 0) << c.fen;
+        ASSERT_EQ(static_cast<int>(searched.size() - static_cast<size_t>(captures)), c.quietChecks) << c.fen;
+        EXPECT_EQ(futile, c.quietChecks < 2 ? searched : ordinary) << c.fen;
     }
 }
 
