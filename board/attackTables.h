@@ -13,11 +13,15 @@
 namespace board {
 
 constexpr int ATTACK_TABLE_RECORDS = 64 * 256;
+constexpr int ATTACK_FILE_COUNT = 4;
 
-extern Bitboard rankAttacks[64][256];
-extern Bitboard fileAttacks[64][256];
-extern Bitboard diagAttacks[64][256];
-extern Bitboard antiDiagAttacks[64][256];
+// The four tables lie one after another in file order, so that code reading several
+// of them holds one base address rather than four.
+extern Bitboard lineAttacks[ATTACK_FILE_COUNT][64][256];
+inline constexpr Bitboard (&rankAttacks)[64][256] = lineAttacks[0];
+inline constexpr Bitboard (&fileAttacks)[64][256] = lineAttacks[1];
+inline constexpr Bitboard (&diagAttacks)[64][256] = lineAttacks[2];
+inline constexpr Bitboard (&antiDiagAttacks)[64][256] = lineAttacks[3];
 
 extern Bitboard knightAttackTable[64];
 extern Bitboard kingAttackTable[64];
@@ -48,7 +52,6 @@ extern thread_local constinit int blackPieceSquareTables[7][64];
 // The start-up chooses it (see attackFilesIn); tests point it at the build folder.
 extern const char* attackFileDirectory;
 
-constexpr int ATTACK_FILE_COUNT = 4;
 constexpr const char* ATTACK_FILE_NAMES[ATTACK_FILE_COUNT] = {"AFRH", "AFRV", "AFBRU", "AFBRD"};
 constexpr long ATTACK_FILE_BYTES = 8L * ATTACK_TABLE_RECORDS;
 
