@@ -86,18 +86,20 @@ void buildPawnTables();
 // opened, or is no regular file: a FIFO or a device is never read). Prints nothing.
 AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256], std::uint64_t expectedSum);
 
-// Unsigned index arithmetic: a square is 0..63 and a line 0..255 here, and 32-bit
-// unsigned values widen to an address for free, where an int takes a sign extension
-// at every step.
+// The lines through s are read from SQUARE_LINES, not worked out of its row and
+// file. The square stays unsigned: a 32-bit unsigned value widens to an address for
+// free, where an int takes a sign extension.
 inline Bitboard rookAttacksFrom(Square s) {
     const auto u = static_cast<unsigned>(s);
-    return rankAttacks[u][static_cast<unsigned>(rankLine[u >> 3])] |
-           fileAttacks[u][static_cast<unsigned>(fileLine[u & 7])];
+    const SquareLines& lines = SQUARE_LINES[u];
+    return rankAttacks[u][static_cast<unsigned>(rankLine[lines.row])] |
+           fileAttacks[u][static_cast<unsigned>(fileLine[lines.file])];
 }
 inline Bitboard bishopAttacksFrom(Square s) {
     const auto u = static_cast<unsigned>(s);
-    return diagAttacks[u][static_cast<unsigned>(diagLine[(u >> 3) + (u & 7)])] |
-           antiDiagAttacks[u][static_cast<unsigned>(antiDiagLine[(u & 7) + 7 - (u >> 3)])];
+    const SquareLines& lines = SQUARE_LINES[u];
+    return diagAttacks[u][static_cast<unsigned>(diagLine[lines.diag])] |
+           antiDiagAttacks[u][static_cast<unsigned>(antiDiagLine[lines.antiDiag])];
 }
 
 }  // namespace board
