@@ -105,7 +105,7 @@ struct SquareLines {
     std::uint8_t row, file, diag, antiDiag;
     std::uint8_t rankBit, fileBit, unused0, unused1;
 };
-inline constexpr std::array<SquareLines, 64> SQUARE_LINES = [] {
+alignas(64) inline constexpr std::array<SquareLines, 64> SQUARE_LINES = [] {
     std::array<SquareLines, 64> table{};
     for (unsigned s = 0; s < 64; ++s) {
         const unsigned r = s >> 3, f = s & 7;
