@@ -11,10 +11,7 @@
 
 namespace board {
 
-Bitboard rankAttacks[64][256];
-Bitboard fileAttacks[64][256];
-Bitboard diagAttacks[64][256];
-Bitboard antiDiagAttacks[64][256];
+Bitboard lineAttacks[4][64][256];
 
 Bitboard knightAttackTable[64];
 Bitboard kingAttackTable[64];
@@ -223,10 +220,7 @@ AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256], std::ui
 
 AttackFileLoad buildTables(const char** badFile) {
     initSideRecords();
-    std::memset(rankAttacks, 0, sizeof rankAttacks);
-    std::memset(fileAttacks, 0, sizeof fileAttacks);
-    std::memset(diagAttacks, 0, sizeof diagAttacks);
-    std::memset(antiDiagAttacks, 0, sizeof antiDiagAttacks);
+    std::memset(lineAttacks, 0, sizeof lineAttacks);
     struct FileTable {
         const char* name;
         Bitboard (*table)[256];

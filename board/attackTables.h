@@ -13,11 +13,15 @@
 namespace board {
 
 constexpr int ATTACK_TABLE_RECORDS = 64 * 256;
+constexpr int ATTACK_FILE_COUNT = 4;
 
-extern Bitboard rankAttacks[64][256];
-extern Bitboard fileAttacks[64][256];
-extern Bitboard diagAttacks[64][256];
-extern Bitboard antiDiagAttacks[64][256];
+// The four tables lie one after another in file order, so that code reading several
+// of them holds one base address rather than four.
+extern Bitboard lineAttacks[ATTACK_FILE_COUNT][64][256];
+inline constexpr Bitboard (&rankAttacks)[64][256] = lineAttacks[0];
+inline constexpr Bitboard (&fileAttacks)[64][256] = lineAttacks[1];
+inline constexpr Bitboard (&diagAttacks)[64][256] = lineAttacks[2];
+inline constexpr Bitboard (&antiDiagAttacks)[64][256] = lineAttacks[3];
 
 extern Bitboard knightAttackTable[64];
 extern Bitboard kingAttackTable[64];
@@ -48,7 +52,6 @@ extern thread_local constinit int blackPieceSquareTables[7][64];
 // The start-up chooses it (see attackFilesIn); tests point it at the build folder.
 extern const char* attackFileDirectory;
 
-constexpr int ATTACK_FILE_COUNT = 4;
 constexpr const char* ATTACK_FILE_NAMES[ATTACK_FILE_COUNT] = {"AFRH", "AFRV", "AFBRU", "AFBRD"};
 constexpr long ATTACK_FILE_BYTES = 8L * ATTACK_TABLE_RECORDS;
 
@@ -83,18 +86,20 @@ void buildPawnTables();
 // opened, or is no regular file: a FIFO or a device is never read). Prints nothing.
 AttackFileLoad loadAttackFile(const char* name, Bitboard table[64][256], std::uint64_t expectedSum);
 
-// Unsigned index arithmetic: a square is 0..63 and a line 0..255 here, and 32-bit
-// unsigned values widen to an address for free, where an int takes a sign extension
-// at every step.
+// The lines through s are read from SQUARE_LINES, not worked out of its row and
+// file. The square stays unsigned: a 32-bit unsigned value widens to an address for
+// free, where an int takes a sign extension.
 inline Bitboard rookAttacksFrom(Square s) {
     const auto u = static_cast<unsigned>(s);
-    return rankAttacks[u][static_cast<unsigned>(rankLine[u >> 3])] |
-           fileAttacks[u][static_cast<unsigned>(fileLine[u & 7])];
+    const SquareLines& lines = SQUARE_LINES[u];
+    return rankAttacks[u][static_cast<unsigned>(rankLine[lines.row])] |
+           fileAttacks[u][static_cast<unsigned>(fileLine[lines.file])];
 }
 inline Bitboard bishopAttacksFrom(Square s) {
     const auto u = static_cast<unsigned>(s);
-    return diagAttacks[u][static_cast<unsigned>(diagLine[(u >> 3) + (u & 7)])] |
-           antiDiagAttacks[u][static_cast<unsigned>(antiDiagLine[(u & 7) + 7 - (u >> 3)])];
+    const SquareLines& lines = SQUARE_LINES[u];
+    return diagAttacks[u][static_cast<unsigned>(diagLine[lines.diag])] |
+           antiDiagAttacks[u][static_cast<unsigned>(antiDiagLine[lines.antiDiag])];
 }
 
 }  // namespace board

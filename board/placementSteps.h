@@ -19,15 +19,14 @@ constexpr int rowBit[8] = {0, 1, 2, 4, 8, 16, 32, 0};
 // down next follows no pattern a predictor could learn.
 constexpr int PIECE_UNITS[7] = {0, 0, 3, 3, 5, 9, 0};
 
-// Unsigned row and file: their sums index without a sign extension each.
+// The lines through s and its bits in them, from SQUARE_LINES.
 inline void toggleLines(Square s) {
-    const auto u = static_cast<unsigned>(s);
-    const unsigned r = u >> 3, f = u & 7;
-    const int rankBit = 1 << (7 - f), fileBit = 1 << (7 - r);
-    rankLine[r] ^= rankBit;
-    fileLine[f] ^= fileBit;
-    diagLine[r + f] ^= rankBit;
-    antiDiagLine[f + 7 - r] ^= fileBit;
+    const SquareLines& lines = SQUARE_LINES[static_cast<unsigned>(s)];
+    const int rankBit = lines.rankBit, fileBit = lines.fileBit;
+    rankLine[lines.row] ^= rankBit;
+    fileLine[lines.file] ^= fileBit;
+    diagLine[lines.diag] ^= rankBit;
+    antiDiagLine[lines.antiDiag] ^= fileBit;
 }
 
 // All ones when the condition holds, else zero: a mask to select with, where the

@@ -4,6 +4,7 @@
 // protocol/ goes through clearPosition, putPiece/removePiece and recomputeMovedFlags.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "board/bitboard.h"
@@ -95,6 +96,28 @@ extern thread_local constinit int rankLine[8];       // per row: bit (7 - file)
 extern thread_local constinit int fileLine[8];       // per file: bit (7 - row)
 extern thread_local constinit int diagLine[15];      // per row + file: bit (7 - file)
 extern thread_local constinit int antiDiagLine[15];  // per file - row + 7: bit (7 - row)
+
+// Per square: which of each of the four line occupancies it lies on and the bit it
+// sets there (rankBit in rankLine and diagLine, fileBit in fileLine and antiDiagLine).
+// Read from here rather than worked out of the square at every look-up; eight bytes a
+// square, so that one base and a scaled index reach every field.
+struct SquareLines {
+    std::uint8_t row, file, diag, antiDiag;
+    std::uint8_t rankBit, fileBit, unused0, unused1;
+};
+alignas(64) inline constexpr std::array<SquareLines, 64> SQUARE_LINES = [] {
+    std::array<SquareLines, 64> table{};
+    for (unsigned s = 0; s < 64; ++s) {
+        const unsigned r = s >> 3, f = s & 7;
+        table[s] = {static_cast<std::uint8_t>(r),          static_cast<std::uint8_t>(f),
+                    static_cast<std::uint8_t>(r + f),      static_cast<std::uint8_t>(f + 7 - r),
+                    static_cast<std::uint8_t>(0x80u >> f), static_cast<std::uint8_t>(0x80u >> r),
+                    0,
+                    0};
+    }
+    return table;
+}();
+
 extern thread_local constinit std::uint64_t hashKey;
 // Positions are read and written as Chess960 positions (castling rooks on any files,
 // castling text as the king taking its own rook); set by protocol/, read everywhere.

@@ -69,9 +69,9 @@ constexpr XrayLine XRAY_LINES[19] = {
     if (!onBoard(target) || !onBoard(vacated)) return;
     // Looked up, not switched on: the step comes in no order a jump could predict.
     const XrayLine& line = XRAY_LINES[lineStep[target][vacated] + 9];
-    const int row = vacated >> 3;
-    const int file = vacated & 7;
-    const int occupancy[4] = {rankLine[row], fileLine[file], diagLine[row + file], antiDiagLine[file - row + 7]};
+    const SquareLines& lines = SQUARE_LINES[static_cast<unsigned>(vacated)];
+    const int occupancy[4] = {rankLine[lines.row], fileLine[lines.file], diagLine[lines.diag],
+                              antiDiagLine[lines.antiDiag]};
     const Bitboard sliders[3] = {0, straightSliders, diagonalSliders};
     attackers |= line.attacks[vacated][occupancy[line.line]] & line.ray[vacated] & sliders[line.sliders];
 }
