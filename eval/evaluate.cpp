@@ -12,7 +12,6 @@
 #include "board/position.h"
 #include "eval/evalTables.h"
 #include "eval/init.h"
-#include "movegen/attacks.h"
 #include "movegen/init.h"
 
 namespace eval {
@@ -78,10 +77,22 @@ int countTerm(const CountTable& table, Bitboard b) {
     return table[static_cast<std::size_t>(std::popcount(b))];
 }
 
-// The squares one step forward of b for the side (towards rank 8 for White).
-Bitboard forward(const SideState* side, Bitboard b) {
-    return side->colourBit == board::COLOUR_WHITE ? b << 8 : b >> 8;
+// One step forward (towards rank 8 for White) as a shift left then right, by counts
+// worked out from the colour: which colour is to move alternates down the search, and
+// a branch on it (which a compiler makes of a select between two shifts) is
+// mispredicted at every fifth node.
+struct Forward {
+    unsigned left, right;
+};
+
+// A colour bit is COLOUR_WHITE or COLOUR_BLACK, so its top nibble is the right shift.
+static_assert(board::COLOUR_WHITE >> 28 == 0 && board::COLOUR_BLACK >> 28 == 8);
+Forward forwardOf(const SideState* side) {
+    const unsigned right = side->colourBit >> 28;
+    return {8 - right, right};
 }
+Bitboard forward(Forward f, Bitboard b) { return (b << f.left) >> f.right; }
+Bitboard backward(Forward f, Bitboard b) { return (b << f.right) >> f.left; }
 
 // KING_ATTACK_WEIGHT per kind and per (in the zone, checking) pair as 2 * zone + check.
 constexpr auto KING_ATTACK_BY_REACH = [] {
@@ -101,16 +112,23 @@ int kingAttackWeight(int kind, Bitboard attacks, Bitboard zone, Bitboard checks)
     return KING_ATTACK_BY_REACH[static_cast<unsigned>(kind)][2 * inZone + checking];
 }
 
-void setPawnAttacks(SideState* side) {
-    movegen::setPawnAttacks(side);
-    side->allAttacks = side->pawnAttacks;
+// The sets movegen::setPawnAttacks gives (west = towards file a): a step forward,
+// then one file aside, which is the same shift for both colours.
+void setPawnAttacks(SideState* side, Forward f) {
+    const Bitboard pawns = side->pieceSet[board::PAWN];
+    const Bitboard west = forward(f, pawns & board::NOT_FILE_A) << 1;
+    const Bitboard east = forward(f, pawns & board::NOT_FILE_H) >> 1;
+    side->pawnAttacksWest = west;
+    side->pawnAttacksEast = east;
+    side->pawnAttacks = west | east;
+    side->allAttacks = west | east;
 }
 
 [[gnu::always_inline]] inline
-void scorePassedPawns(SideState* side, const SideState* other) {
+void scorePassedPawns(SideState* side, const SideState* other, Forward f) {
     const Bitboard pawns = side->pieceSet[board::PAWN];
     // Of two passed pawns one behind the other only the front one is paid for.
-    const Bitboard behindOwnPawn = side->colourBit == board::COLOUR_WHITE ? pawns >> 8 : pawns << 8;
+    const Bitboard behindOwnPawn = backward(f, pawns);
     Bitboard candidates = pawns & side->passedSquares & ~behindOwnPawn;
     const int units = other->pieceUnits;
     while (candidates != 0) {
@@ -226,10 +244,10 @@ void scoreKingAttack(SideState* attacker, const SideState* defender, int counter
 
 // Every count-table entry 0 is 0, so a zero count adds nothing.
 [[gnu::always_inline]] inline
-void scorePawnStructure(SideState* side, const SideState* other) {
+void scorePawnStructure(SideState* side, const SideState* other, Forward f) {
     const Bitboard pawns = side->pieceSet[board::PAWN];
     const Bitboard unprotected = pawns & ~side->pawnAttacks;
-    Bitboard stops = forward(side, unprotected);
+    Bitboard stops = forward(f, unprotected);
     side->evalBonus += countTerm(PAWN_BLOCKED, stops & other->pieces);
     side->evalBonus += countTerm(PAWN_SELFBLOCKED, stops & side->pieces);
     stops &= ~board::occupied & other->allAttacks;
@@ -247,9 +265,12 @@ void eval::evaluate() {
     SideState* const s = board::sideToMove;
     SideState* const o = board::opponent;
 
+    const Forward sForward = forwardOf(s);
+    const Forward oForward = forwardOf(o);
+
     // pawn attacks
-    setPawnAttacks(s);
-    setPawnAttacks(o);
+    setPawnAttacks(s, sForward);
+    setPawnAttacks(o, oForward);
     const CheckingSquares checksOnS = checkingSquaresOf(s);
     const CheckingSquares checksOnO = checkingSquaresOf(o);
 
@@ -260,8 +281,8 @@ void eval::evaluate() {
     s->evalBonus = s->developmentPenalty;
     o->evalBonus = o->developmentPenalty;
 
-    scorePassedPawns(s, o);
-    scorePassedPawns(o, s);
+    scorePassedPawns(s, o, sForward);
+    scorePassedPawns(o, s, oForward);
 
     // pieces, each kind for s then o, so each side sees the other's attacks so far
     int counterOfS = 0;
@@ -287,8 +308,8 @@ void eval::evaluate() {
     if (s->kingSquare >= 0) s->allAttacks |= board::kingAttackTable[s->kingSquare];
     if (o->kingSquare >= 0) o->allAttacks |= board::kingAttackTable[o->kingSquare];
 
-    scorePawnStructure(s, o);
-    scorePawnStructure(o, s);
+    scorePawnStructure(s, o, sForward);
+    scorePawnStructure(o, s, oForward);
 
     // threats: attacked and undefended non-pawn pieces, the king included
     s->threatenedPieces |= s->pieces & o->allAttacks & ~s->allAttacks & ~s->pieceSet[board::PAWN];
