@@ -227,12 +227,12 @@ void scoreLostCastling(SideState* side, const SideState* other) {
     side->evalBonus += other->pieceSet[board::QUEEN] != 0 ? eval::LOSTCASTLING : eval::LOSTCASTLING_NO_QUEEN;
 }
 
+// Both count tables start at 0, so the terms are read without a test for no rook:
+// whether a rook stands on a pawnless file follows no pattern a predictor could learn.
 void scoreRookFiles(SideState* side, const SideState* other) {
     const Bitboard halfOpen = side->pieceSet[board::ROOK] & side->pawnlessFiles;
-    if (halfOpen == 0) return;
-    side->evalBonus += countTerm(ROOK_SEMIOPENFILE, halfOpen);
     const Bitboard open = halfOpen & other->pawnlessFiles;
-    if (open != 0) side->evalBonus += countTerm(ROOK_OPENFILE, open);
+    side->evalBonus += countTerm(ROOK_SEMIOPENFILE, halfOpen) + countTerm(ROOK_OPENFILE, open);
 }
 
 // The attacker is paid only when a file of the king's region has lost its pawn;
@@ -313,6 +313,7 @@ void eval::evaluate() {
 
     // threats: attacked and undefended non-pawn pieces, the king included
     s->threatenedPieces |= s->pieces & o->allAttacks & ~s->allAttacks & ~s->pieceSet[board::PAWN];
-    s->multipleThreats = board::countSquares(s->threatenedPieces) >= 2 ? 1 : 0;
-    if (s->multipleThreats != 0) s->evalBonus += TWO_THREATS;
+    const int multiple = board::countSquares(s->threatenedPieces) >= 2 ? 1 : 0;
+    s->multipleThreats = multiple;
+    s->evalBonus += TWO_THREATS & -multiple;
 }
