@@ -94,6 +94,10 @@ Forward forwardOf(const SideState* side) {
 Bitboard forward(Forward f, Bitboard b) { return (b << f.left) >> f.right; }
 Bitboard backward(Forward f, Bitboard b) { return (b << f.right) >> f.left; }
 
+// firstSquare as an unsigned square: 63 - n is 63 ^ n for n in 0..63, and an unsigned
+// value indexes a table without the sign extension an int needs.
+unsigned lowestSquare(Bitboard b) { return 63u ^ static_cast<unsigned>(std::countr_zero(b)); }
+
 // KING_ATTACK_WEIGHT per kind and per (in the zone, checking) pair as 2 * zone + check.
 constexpr auto KING_ATTACK_BY_REACH = [] {
     std::array<std::array<int, 4>, 7> table{};
@@ -132,7 +136,7 @@ void scorePassedPawns(SideState* side, const SideState* other, Forward f) {
     Bitboard candidates = pawns & side->passedSquares & ~behindOwnPawn;
     const int units = other->pieceUnits;
     while (candidates != 0) {
-        const Square s = board::firstSquare(candidates);
+        const auto s = static_cast<Square>(lowestSquare(candidates));
         candidates &= candidates - 1;  // s is the lowest set bit's square
         const int scaled = eval::FULL_PIECE_UNITS * side->passedBonus[board::rowOf(s)];
         // Against a bare king the bonus is a quarter of the full-scale value, less
@@ -150,7 +154,7 @@ void evaluateKnights(SideState* side, const SideState* other, const CheckingSqua
     Bitboard all = 0;
     int bonus = 0, weight = 0;
     for (Bitboard knights = side->pieceSet[board::KNIGHT]; knights != 0; knights &= knights - 1) {
-        const Bitboard attacks = board::knightAttackTable[board::firstSquare(knights)];
+        const Bitboard attacks = board::knightAttackTable[lowestSquare(knights)];
         all |= attacks;
         if ((attacks & freeSquares) == 0) bonus += eval::KNIGHT_TRAPPED;
         weight += kingAttackWeight(board::KNIGHT, attacks, zone, checks.knight);
@@ -170,7 +174,7 @@ void evaluateBishops(SideState* side, const SideState* other, const CheckingSqua
     Bitboard all = 0;
     int weight = 0;
     for (Bitboard set = bishops; set != 0; set &= set - 1) {
-        const Bitboard attacks = board::bishopAttacksFrom(board::firstSquare(set));
+        const Bitboard attacks = board::bishopAttacksFrom(static_cast<Square>(lowestSquare(set)));
         all |= attacks;
         if ((attacks & freeSquares) == 0) bonus += eval::BISHOP_TRAPPED;
         weight += kingAttackWeight(board::BISHOP, attacks, zone, checks.diagonal);
@@ -189,7 +193,7 @@ void evaluateRooks(SideState* side, const SideState* other, const CheckingSquare
     Bitboard all = 0;
     int bonus = 0, weight = 0;
     for (Bitboard rooks = side->pieceSet[board::ROOK]; rooks != 0; rooks &= rooks - 1) {
-        const Bitboard attacks = board::rookAttacksFrom(board::firstSquare(rooks));
+        const Bitboard attacks = board::rookAttacksFrom(static_cast<Square>(lowestSquare(rooks)));
         all |= attacks;
         weight += kingAttackWeight(board::ROOK, attacks, zone, checks.straight);
         if ((attacks & usefulSquares) == 0) bonus += eval::ROOK_NOT_ACTIVE;
@@ -207,7 +211,7 @@ void evaluateQueens(SideState* side, const SideState* other, const CheckingSquar
     Bitboard all = 0;
     int weight = 0;
     for (Bitboard queens = side->pieceSet[board::QUEEN]; queens != 0; queens &= queens - 1) {
-        const Square s = board::firstSquare(queens);
+        const auto s = static_cast<Square>(lowestSquare(queens));
         const Bitboard attacks = board::bishopAttacksFrom(s) | board::rookAttacksFrom(s);
         all |= attacks;
         weight += kingAttackWeight(board::QUEEN, attacks, zone, queenChecks);
