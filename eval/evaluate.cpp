@@ -118,14 +118,15 @@ int kingAttackWeight(int kind, Bitboard attacks, Bitboard zone, Bitboard checks)
 
 // The sets movegen::setPawnAttacks gives (west = towards file a): a step forward,
 // then one file aside, which is the same shift for both colours.
-void setPawnAttacks(SideState* side, Forward f) {
+// Returns the pawn attacks, where the side's allAttacks begins.
+Bitboard setPawnAttacks(SideState* side, Forward f) {
     const Bitboard pawns = side->pieceSet[board::PAWN];
     const Bitboard west = forward(f, pawns & board::NOT_FILE_A) << 1;
     const Bitboard east = forward(f, pawns & board::NOT_FILE_H) >> 1;
     side->pawnAttacksWest = west;
     side->pawnAttacksEast = east;
     side->pawnAttacks = west | east;
-    side->allAttacks = west | east;
+    return west | east;
 }
 
 [[gnu::always_inline]] inline
@@ -146,9 +147,11 @@ void scorePassedPawns(SideState* side, const SideState* other, Forward f) {
 }
 
 // The piece terms below gather their sums in locals and store them once: the
-// compiler cannot keep a field of *side in a register across the table reads.
+// compiler cannot keep a field of *side in a register across the table reads. Each
+// side's allAttacks is gathered in all the same way, and stored at the end.
 [[gnu::always_inline]] inline
-void evaluateKnights(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
+void evaluateKnights(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter,
+                     Bitboard& allAttacks) {
     const Bitboard freeSquares = ~(side->pieces | other->pawnAttacks);
     const Bitboard zone = other->kingZone;
     Bitboard all = 0;
@@ -162,11 +165,12 @@ void evaluateKnights(SideState* side, const SideState* other, const CheckingSqua
     side->knightAttacks = all;
     side->evalBonus += bonus;
     counter += weight;
-    side->allAttacks |= all;
+    allAttacks |= all;
 }
 
 [[gnu::always_inline]] inline
-void evaluateBishops(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
+void evaluateBishops(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter,
+                     Bitboard& allAttacks) {
     const Bitboard bishops = side->pieceSet[board::BISHOP];
     int bonus = board::countSquares(bishops) >= 2 ? eval::BISHOPPAIR : 0;
     const Bitboard freeSquares = ~(side->pieces | other->pawnAttacks);
@@ -182,13 +186,14 @@ void evaluateBishops(SideState* side, const SideState* other, const CheckingSqua
     side->bishopAttacks = all;
     side->evalBonus += bonus;
     counter += weight;
-    side->allAttacks |= all;
+    allAttacks |= all;
 }
 
 // The other side's allAttacks is read as it stands when the rooks are reached.
 [[gnu::always_inline]] inline
-void evaluateRooks(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
-    const Bitboard usefulSquares = side->pawnlessFiles & ~other->allAttacks;
+void evaluateRooks(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter,
+                   Bitboard& allAttacks, Bitboard otherAttacks) {
+    const Bitboard usefulSquares = side->pawnlessFiles & ~otherAttacks;
     const Bitboard zone = other->kingZone;
     Bitboard all = 0;
     int bonus = 0, weight = 0;
@@ -201,11 +206,12 @@ void evaluateRooks(SideState* side, const SideState* other, const CheckingSquare
     side->rookAttacks = all;
     side->evalBonus += bonus;
     counter += weight;
-    side->allAttacks |= all;
+    allAttacks |= all;
 }
 
 [[gnu::always_inline]] inline
-void evaluateQueens(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter) {
+void evaluateQueens(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter,
+                     Bitboard& allAttacks) {
     const Bitboard zone = other->kingZone;
     const Bitboard queenChecks = checks.diagonal | checks.straight;
     Bitboard all = 0;
@@ -218,7 +224,7 @@ void evaluateQueens(SideState* side, const SideState* other, const CheckingSquar
     }
     side->queenAttacks = all;
     counter += weight;
-    side->allAttacks |= all;
+    allAttacks |= all;
 }
 
 // A side without a king has no castling to lose.
@@ -248,13 +254,13 @@ void scoreKingAttack(SideState* attacker, const SideState* defender, int counter
 
 // Every count-table entry 0 is 0, so a zero count adds nothing.
 [[gnu::always_inline]] inline
-void scorePawnStructure(SideState* side, const SideState* other, Forward f) {
+void scorePawnStructure(SideState* side, const SideState* other, Forward f, Bitboard otherAttacks) {
     const Bitboard pawns = side->pieceSet[board::PAWN];
     const Bitboard unprotected = pawns & ~side->pawnAttacks;
     Bitboard stops = forward(f, unprotected);
     side->evalBonus += countTerm(PAWN_BLOCKED, stops & other->pieces);
     side->evalBonus += countTerm(PAWN_SELFBLOCKED, stops & side->pieces);
-    stops &= ~board::occupied & other->allAttacks;
+    stops &= ~board::occupied & otherAttacks;
     side->evalBonus += countTerm(PAWN_STOP_ATTACKED, stops & ~side->pawnAttacks);
     // A stop square hit by two enemy pawns and not covered twice by own pawns.
     stops &= ~(side->pawnAttacksWest & side->pawnAttacksEast) & other->pawnAttacksWest & other->pawnAttacksEast;
@@ -273,14 +279,14 @@ void eval::evaluate() {
     const Forward oForward = forwardOf(o);
 
     // pawn attacks
-    setPawnAttacks(s, sForward);
-    setPawnAttacks(o, oForward);
+    Bitboard sAttacks = setPawnAttacks(s, sForward);
+    Bitboard oAttacks = setPawnAttacks(o, oForward);
     const CheckingSquares checksOnS = checkingSquaresOf(s);
     const CheckingSquares checksOnO = checkingSquaresOf(o);
 
     // Only the side to move gets the threat analysis; the opponent's threat fields
     // keep what an earlier call left there.
-    s->threatenedPieces = o->pawnAttacks & (s->pieceSet[board::KNIGHT] | s->pieceSet[board::BISHOP]);
+    Bitboard threats = oAttacks & (s->pieceSet[board::KNIGHT] | s->pieceSet[board::BISHOP]);
 
     s->evalBonus = s->developmentPenalty;
     o->evalBonus = o->developmentPenalty;
@@ -291,16 +297,16 @@ void eval::evaluate() {
     // pieces, each kind for s then o, so each side sees the other's attacks so far
     int counterOfS = 0;
     int counterOfO = 0;
-    evaluateKnights(s, o, checksOnO, counterOfS);
-    evaluateKnights(o, s, checksOnS, counterOfO);
-    evaluateBishops(s, o, checksOnO, counterOfS);
-    evaluateBishops(o, s, checksOnS, counterOfO);
-    s->threatenedPieces |= o->allAttacks & s->pieceSet[board::ROOK];
-    evaluateRooks(s, o, checksOnO, counterOfS);
-    evaluateRooks(o, s, checksOnS, counterOfO);
-    s->threatenedPieces |= o->allAttacks & s->pieceSet[board::QUEEN];
-    evaluateQueens(s, o, checksOnO, counterOfS);
-    evaluateQueens(o, s, checksOnS, counterOfO);
+    evaluateKnights(s, o, checksOnO, counterOfS, sAttacks);
+    evaluateKnights(o, s, checksOnS, counterOfO, oAttacks);
+    evaluateBishops(s, o, checksOnO, counterOfS, sAttacks);
+    evaluateBishops(o, s, checksOnS, counterOfO, oAttacks);
+    threats |= oAttacks & s->pieceSet[board::ROOK];
+    evaluateRooks(s, o, checksOnO, counterOfS, sAttacks, oAttacks);
+    evaluateRooks(o, s, checksOnS, counterOfO, oAttacks, sAttacks);
+    threats |= oAttacks & s->pieceSet[board::QUEEN];
+    evaluateQueens(s, o, checksOnO, counterOfS, sAttacks);
+    evaluateQueens(o, s, checksOnS, counterOfO, oAttacks);
 
     scoreLostCastling(s, o);
     scoreLostCastling(o, s);
@@ -309,15 +315,18 @@ void eval::evaluate() {
     scoreKingAttack(s, o, counterOfS);
     scoreKingAttack(o, s, counterOfO);
 
-    if (s->kingSquare >= 0) s->allAttacks |= board::kingAttackTable[s->kingSquare];
-    if (o->kingSquare >= 0) o->allAttacks |= board::kingAttackTable[o->kingSquare];
+    if (s->kingSquare >= 0) sAttacks |= board::kingAttackTable[s->kingSquare];
+    if (o->kingSquare >= 0) oAttacks |= board::kingAttackTable[o->kingSquare];
+    s->allAttacks = sAttacks;
+    o->allAttacks = oAttacks;
 
-    scorePawnStructure(s, o, sForward);
-    scorePawnStructure(o, s, oForward);
+    scorePawnStructure(s, o, sForward, oAttacks);
+    scorePawnStructure(o, s, oForward, sAttacks);
 
     // threats: attacked and undefended non-pawn pieces, the king included
-    s->threatenedPieces |= s->pieces & o->allAttacks & ~s->allAttacks & ~s->pieceSet[board::PAWN];
-    const int multiple = board::countSquares(s->threatenedPieces) >= 2 ? 1 : 0;
+    threats |= s->pieces & oAttacks & ~sAttacks & ~s->pieceSet[board::PAWN];
+    s->threatenedPieces = threats;
+    const int multiple = board::countSquares(threats) >= 2 ? 1 : 0;
     s->multipleThreats = multiple;
     s->evalBonus += TWO_THREATS & -multiple;
 }
