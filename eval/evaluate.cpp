@@ -32,25 +32,35 @@ using board::Bitboard;
 using board::SideState;
 using board::Square;
 
-// Squares from which a piece could check a king, by the way it moves; all empty
-// for a side without a king, so nothing is ever looked up at square -1.
-struct CheckingSquares {
+// What the king-attack counter of an attacker looks at on the defender's side: the
+// king's zone and the squares from which a piece could check the king, by the way it
+// moves. All empty when the attacker is not paid for the counter, which then stays 0,
+// and for a defender without a king, so nothing is ever looked up at square -1.
+struct KingTargets {
+    Bitboard zone = 0;
     Bitboard knight = 0;
     Bitboard diagonal = 0;
     Bitboard straight = 0;
 };
 
+// The attacker is paid only when a file of the king's region has lost its pawn;
+// the zone lies on the king's half, so its rank-1/rank-8 row names every zone file.
+bool kingAttackPaid(const SideState* defender) {
+    return (defender->kingZone & defender->pawnlessFiles & eval::RANKS_1_AND_8) != 0;
+}
+
 // The steps of evaluate are inlined into it (always_inline: the compiler would keep
 // them apart for their size): their calls, twice each per node, cost more than they do.
 [[gnu::always_inline]] inline
-CheckingSquares checkingSquaresOf(const SideState* side) {
-    CheckingSquares checks;
-    const Square k = side->kingSquare;
-    if (k < 0) return checks;
-    checks.knight = board::knightAttackTable[k];
-    checks.diagonal = board::bishopAttacksFrom(k);
-    checks.straight = board::rookAttacksFrom(k);
-    return checks;
+KingTargets kingTargetsOf(const SideState* defender) {
+    KingTargets targets;
+    const Square k = defender->kingSquare;
+    if (k < 0 || !kingAttackPaid(defender)) return targets;
+    targets.zone = defender->kingZone;
+    targets.knight = board::knightAttackTable[k];
+    targets.diagonal = board::bishopAttacksFrom(k);
+    targets.straight = board::rookAttacksFrom(k);
+    return targets;
 }
 
 // Edit mode and FEN texts can put more than eight pawns or rooks of a side on the
@@ -150,17 +160,17 @@ void scorePassedPawns(SideState* side, const SideState* other, Forward f) {
 // compiler cannot keep a field of *side in a register across the table reads. Each
 // side's allAttacks is gathered in all the same way, and stored at the end.
 [[gnu::always_inline]] inline
-void evaluateKnights(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter,
+void evaluateKnights(SideState* side, const SideState* other, const KingTargets& targets, int& counter,
                      Bitboard& allAttacks) {
     const Bitboard freeSquares = ~(side->pieces | other->pawnAttacks);
-    const Bitboard zone = other->kingZone;
+    const Bitboard zone = targets.zone;
     Bitboard all = 0;
     int bonus = 0, weight = 0;
     for (Bitboard knights = side->pieceSet[board::KNIGHT]; knights != 0; knights &= knights - 1) {
         const Bitboard attacks = board::knightAttackTable[lowestSquare(knights)];
         all |= attacks;
         if ((attacks & freeSquares) == 0) bonus += eval::KNIGHT_TRAPPED;
-        weight += kingAttackWeight(board::KNIGHT, attacks, zone, checks.knight);
+        weight += kingAttackWeight(board::KNIGHT, attacks, zone, targets.knight);
     }
     side->knightAttacks = all;
     side->evalBonus += bonus;
@@ -169,19 +179,19 @@ void evaluateKnights(SideState* side, const SideState* other, const CheckingSqua
 }
 
 [[gnu::always_inline]] inline
-void evaluateBishops(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter,
+void evaluateBishops(SideState* side, const SideState* other, const KingTargets& targets, int& counter,
                      Bitboard& allAttacks) {
     const Bitboard bishops = side->pieceSet[board::BISHOP];
     int bonus = board::countSquares(bishops) >= 2 ? eval::BISHOPPAIR : 0;
     const Bitboard freeSquares = ~(side->pieces | other->pawnAttacks);
-    const Bitboard zone = other->kingZone;
+    const Bitboard zone = targets.zone;
     Bitboard all = 0;
     int weight = 0;
     for (Bitboard set = bishops; set != 0; set &= set - 1) {
         const Bitboard attacks = board::bishopAttacksFrom(static_cast<Square>(lowestSquare(set)));
         all |= attacks;
         if ((attacks & freeSquares) == 0) bonus += eval::BISHOP_TRAPPED;
-        weight += kingAttackWeight(board::BISHOP, attacks, zone, checks.diagonal);
+        weight += kingAttackWeight(board::BISHOP, attacks, zone, targets.diagonal);
     }
     side->bishopAttacks = all;
     side->evalBonus += bonus;
@@ -191,16 +201,16 @@ void evaluateBishops(SideState* side, const SideState* other, const CheckingSqua
 
 // The other side's allAttacks is read as it stands when the rooks are reached.
 [[gnu::always_inline]] inline
-void evaluateRooks(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter,
-                   Bitboard& allAttacks, Bitboard otherAttacks) {
+void evaluateRooks(SideState* side, Bitboard otherAttacks, const KingTargets& targets, int& counter,
+                   Bitboard& allAttacks) {
     const Bitboard usefulSquares = side->pawnlessFiles & ~otherAttacks;
-    const Bitboard zone = other->kingZone;
+    const Bitboard zone = targets.zone;
     Bitboard all = 0;
     int bonus = 0, weight = 0;
     for (Bitboard rooks = side->pieceSet[board::ROOK]; rooks != 0; rooks &= rooks - 1) {
         const Bitboard attacks = board::rookAttacksFrom(static_cast<Square>(lowestSquare(rooks)));
         all |= attacks;
-        weight += kingAttackWeight(board::ROOK, attacks, zone, checks.straight);
+        weight += kingAttackWeight(board::ROOK, attacks, zone, targets.straight);
         if ((attacks & usefulSquares) == 0) bonus += eval::ROOK_NOT_ACTIVE;
     }
     side->rookAttacks = all;
@@ -210,10 +220,9 @@ void evaluateRooks(SideState* side, const SideState* other, const CheckingSquare
 }
 
 [[gnu::always_inline]] inline
-void evaluateQueens(SideState* side, const SideState* other, const CheckingSquares& checks, int& counter,
-                     Bitboard& allAttacks) {
-    const Bitboard zone = other->kingZone;
-    const Bitboard queenChecks = checks.diagonal | checks.straight;
+void evaluateQueens(SideState* side, const KingTargets& targets, int& counter, Bitboard& allAttacks) {
+    const Bitboard zone = targets.zone;
+    const Bitboard queenChecks = targets.diagonal | targets.straight;
     Bitboard all = 0;
     int weight = 0;
     for (Bitboard queens = side->pieceSet[board::QUEEN]; queens != 0; queens &= queens - 1) {
@@ -245,10 +254,8 @@ void scoreRookFiles(SideState* side, const SideState* other) {
     side->evalBonus += countTerm(ROOK_SEMIOPENFILE, halfOpen) + countTerm(ROOK_OPENFILE, open);
 }
 
-// The attacker is paid only when a file of the king's region has lost its pawn;
-// the zone lies on the king's half, so its rank-1/rank-8 row names every zone file.
-void scoreKingAttack(SideState* attacker, const SideState* defender, int counter) {
-    if ((defender->kingZone & defender->pawnlessFiles & eval::RANKS_1_AND_8) == 0) return;
+// An attacker who is not paid has a counter of 0: it saw no king targets.
+void scoreKingAttack(SideState* attacker, int counter) {
     attacker->evalBonus += counter * eval::aggressiveness / eval::KING_ATTACK_DIVISOR;
 }
 
@@ -281,8 +288,8 @@ void eval::evaluate() {
     // pawn attacks
     Bitboard sAttacks = setPawnAttacks(s, sForward);
     Bitboard oAttacks = setPawnAttacks(o, oForward);
-    const CheckingSquares checksOnS = checkingSquaresOf(s);
-    const CheckingSquares checksOnO = checkingSquaresOf(o);
+    const KingTargets targetsOfS = kingTargetsOf(o);
+    const KingTargets targetsOfO = kingTargetsOf(s);
 
     // Only the side to move gets the threat analysis; the opponent's threat fields
     // keep what an earlier call left there.
@@ -297,23 +304,23 @@ void eval::evaluate() {
     // pieces, each kind for s then o, so each side sees the other's attacks so far
     int counterOfS = 0;
     int counterOfO = 0;
-    evaluateKnights(s, o, checksOnO, counterOfS, sAttacks);
-    evaluateKnights(o, s, checksOnS, counterOfO, oAttacks);
-    evaluateBishops(s, o, checksOnO, counterOfS, sAttacks);
-    evaluateBishops(o, s, checksOnS, counterOfO, oAttacks);
+    evaluateKnights(s, o, targetsOfS, counterOfS, sAttacks);
+    evaluateKnights(o, s, targetsOfO, counterOfO, oAttacks);
+    evaluateBishops(s, o, targetsOfS, counterOfS, sAttacks);
+    evaluateBishops(o, s, targetsOfO, counterOfO, oAttacks);
     threats |= oAttacks & s->pieceSet[board::ROOK];
-    evaluateRooks(s, o, checksOnO, counterOfS, sAttacks, oAttacks);
-    evaluateRooks(o, s, checksOnS, counterOfO, oAttacks, sAttacks);
+    evaluateRooks(s, oAttacks, targetsOfS, counterOfS, sAttacks);
+    evaluateRooks(o, sAttacks, targetsOfO, counterOfO, oAttacks);
     threats |= oAttacks & s->pieceSet[board::QUEEN];
-    evaluateQueens(s, o, checksOnO, counterOfS, sAttacks);
-    evaluateQueens(o, s, checksOnS, counterOfO, oAttacks);
+    evaluateQueens(s, targetsOfS, counterOfS, sAttacks);
+    evaluateQueens(o, targetsOfO, counterOfO, oAttacks);
 
     scoreLostCastling(s, o);
     scoreLostCastling(o, s);
     scoreRookFiles(s, o);
     scoreRookFiles(o, s);
-    scoreKingAttack(s, o, counterOfS);
-    scoreKingAttack(o, s, counterOfO);
+    scoreKingAttack(s, counterOfS);
+    scoreKingAttack(o, counterOfO);
 
     if (s->kingSquare >= 0) sAttacks |= board::kingAttackTable[s->kingSquare];
     if (o->kingSquare >= 0) oAttacks |= board::kingAttackTable[o->kingSquare];
