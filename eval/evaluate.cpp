@@ -127,8 +127,8 @@ int kingAttackWeight(int kind, Bitboard attacks, Bitboard zone, Bitboard checks)
 }
 
 // The sets movegen::setPawnAttacks gives (west = towards file a): a step forward,
-// then one file aside, which is the same shift for both colours.
-// Returns the pawn attacks, where the side's allAttacks begins.
+// then one file aside, which is the same shift for both colours. Returns the pawn
+// attacks, where the side's allAttacks begins.
 Bitboard setPawnAttacks(SideState* side, Forward f) {
     const Bitboard pawns = side->pieceSet[board::PAWN];
     const Bitboard west = forward(f, pawns & board::NOT_FILE_A) << 1;
@@ -157,8 +157,9 @@ void scorePassedPawns(SideState* side, const SideState* other, Forward f) {
 }
 
 // The piece terms below gather their sums in locals and store them once: the
-// compiler cannot keep a field of *side in a register across the table reads. Each
-// side's allAttacks is gathered in all the same way, and stored at the end.
+// compiler cannot keep a field of *side in a register across the table reads. The
+// union of a side's attacks is gathered the same way, in allAttacks, and evaluate
+// stores it at the end.
 [[gnu::always_inline]] inline
 void evaluateKnights(SideState* side, const SideState* other, const KingTargets& targets, int& counter,
                      Bitboard& allAttacks) {
@@ -288,8 +289,9 @@ void eval::evaluate() {
     // pawn attacks
     Bitboard sAttacks = setPawnAttacks(s, sForward);
     Bitboard oAttacks = setPawnAttacks(o, oForward);
-    const KingTargets targetsOfS = kingTargetsOf(o);
-    const KingTargets targetsOfO = kingTargetsOf(s);
+    // what each side's pieces aim at around the other's king
+    const KingTargets sTargets = kingTargetsOf(o);
+    const KingTargets oTargets = kingTargetsOf(s);
 
     // Only the side to move gets the threat analysis; the opponent's threat fields
     // keep what an earlier call left there.
@@ -304,16 +306,16 @@ void eval::evaluate() {
     // pieces, each kind for s then o, so each side sees the other's attacks so far
     int counterOfS = 0;
     int counterOfO = 0;
-    evaluateKnights(s, o, targetsOfS, counterOfS, sAttacks);
-    evaluateKnights(o, s, targetsOfO, counterOfO, oAttacks);
-    evaluateBishops(s, o, targetsOfS, counterOfS, sAttacks);
-    evaluateBishops(o, s, targetsOfO, counterOfO, oAttacks);
+    evaluateKnights(s, o, sTargets, counterOfS, sAttacks);
+    evaluateKnights(o, s, oTargets, counterOfO, oAttacks);
+    evaluateBishops(s, o, sTargets, counterOfS, sAttacks);
+    evaluateBishops(o, s, oTargets, counterOfO, oAttacks);
     threats |= oAttacks & s->pieceSet[board::ROOK];
-    evaluateRooks(s, oAttacks, targetsOfS, counterOfS, sAttacks);
-    evaluateRooks(o, sAttacks, targetsOfO, counterOfO, oAttacks);
+    evaluateRooks(s, oAttacks, sTargets, counterOfS, sAttacks);
+    evaluateRooks(o, sAttacks, oTargets, counterOfO, oAttacks);
     threats |= oAttacks & s->pieceSet[board::QUEEN];
-    evaluateQueens(s, targetsOfS, counterOfS, sAttacks);
-    evaluateQueens(o, targetsOfO, counterOfO, oAttacks);
+    evaluateQueens(s, sTargets, counterOfS, sAttacks);
+    evaluateQueens(o, oTargets, counterOfO, oAttacks);
 
     scoreLostCastling(s, o);
     scoreLostCastling(o, s);
