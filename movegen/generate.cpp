@@ -5,6 +5,7 @@
 // Sets are walked with firstSquare, so squares and targets come in descending order.
 #include "movegen/generate.h"
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
 
@@ -43,11 +44,13 @@ bool isWhite(const SideState* side) { return side->colourBit == COLOUR_WHITE; }
 bool onBoard(Square s) { return s >= 0 && s < 64; }
 [[maybe_unused]] bool validPly(int p) { return p >= 0 && p < MAX_PLY; }
 
-// The square firstSquare names is the set's lowest bit, which set - 1 clears.
+// The square firstSquare names is the set's lowest bit, which set - 1 clears. It is
+// taken as 63 ^ trailing zeros (63 - n for n in 0..63): unsigned, it indexes the
+// tables without a subtraction and a sign extension.
 Square popFirst(Bitboard& set) {
-    const Square s = firstSquare(set);
+    const unsigned s = 63u ^ static_cast<unsigned>(std::countr_zero(set));
     set &= set - 1;
-    return s;
+    return static_cast<Square>(s);
 }
 
 // Pawn set shifts of the side to move; squares that would leave the board drop out.
@@ -101,7 +104,9 @@ Bitboard cheaperAttacks(int kind) {
     return attacks;
 }
 
-void addPawnCapture(int p, int& count, Square from, Square to, int captured, int promotion) {
+// The captures a generator may not inline take the list's count and return it: a count
+// passed by reference would live in memory throughout the generator.
+int addPawnCapture(int p, int count, Square from, Square to, int captured, int promotion) {
     int score = pieceValue[captured] - 1;
     if (captured == NO_PIECE) {
         score = pieceValue[promotion] + PROMOTION_OFFSET;
@@ -109,6 +114,7 @@ void addPawnCapture(int p, int& count, Square from, Square to, int captured, int
         score = PAWN_TRADE_SCORE;
     }
     push(p, count, makeMoveWord(from, to, PAWN, captured, promotion, MOVE_NORMAL), score, pstGain(PAWN, from, to));
+    return count;
 }
 
 void addPawnAdvance(int p, int& count, Square from, Square to, int type) {
@@ -158,7 +164,7 @@ void addMove(int p, int& count, Square from, Square to, int piece, int captured,
 }
 
 void addPromotions(int p, int& count, Square from, Square to, int captured) {
-    for (int promotion : PROMOTION_ORDER) addPawnCapture(p, count, from, to, captured, promotion);
+    for (int promotion : PROMOTION_ORDER) count = addPawnCapture(p, count, from, to, captured, promotion);
 }
 
 // Pawn captures onto the given targets, promotions first, in one direction; the
@@ -170,21 +176,22 @@ void addPromotions(int p, int& count, Square from, Square to, int captured) {
     }
     for (Bitboard set = targets & ~lastRank(); set;) {
         const Square to = popFirst(set);
-        addPawnCapture(p, count, to - offset, to, kindOn(to), NO_PIECE);
+        count = addPawnCapture(p, count, to - offset, to, kindOn(to), NO_PIECE);
     }
 }
 
-void addEnPassantCaptures(int p, int& count) {
+int addEnPassantCaptures(int p, int count) {
     const Square ep = epSquare[ply];
-    if (!onBoard(ep)) return;
+    if (!onBoard(ep)) return count;
     // A target from a sound game record always has the enemy pawn just behind it on
     // an empty square; a set-up text need not, and making such a move would take a
     // piece off an empty square.
     const Square victim = ep - sideToMove->pawnStep;
-    if (board::board[ep] != 0 || !onBoard(victim) || !holds(victim, opponent, PAWN)) return;
+    if (board::board[ep] != 0 || !onBoard(victim) || !holds(victim, opponent, PAWN)) return count;
     for (Bitboard set = opponent->pawnAttackTable[ep] & sideToMove->pieceSet[PAWN]; set;) {
         addEnPassant(p, count, popFirst(set), ep);
     }
+    return count;
 }
 
 template <int kind>
@@ -266,7 +273,7 @@ void generateCaptures(int p) {
             addPieceCapture(p, count, KING, us->kingSquare, to, kindOn(to));
         }
     }
-    addEnPassantCaptures(p, count);
+    count = addEnPassantCaptures(p, count);
     plyMoveCount[p] = count;
 }
 
@@ -305,7 +312,7 @@ void generateSpecialMoves(int p) {
     assert(validPly(p));
     int count = 0;
     addCastling(p, count);
-    addEnPassantCaptures(p, count);
+    count = addEnPassantCaptures(p, count);
     plyMoveCount[p] = count;
 }
 
@@ -360,7 +367,7 @@ void generateEvasions(int p) {
         }
     });
     // En passant is offered whether or not it answers the check; the search sorts it out.
-    addEnPassantCaptures(p, count);
+    count = addEnPassantCaptures(p, count);
     plyMoveCount[p] = count;
 }
 

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "board/attackTables.h"
 #include "board/position.h"
 #include "eval/evalTables.h"
 #include "eval/evaluate.h"
 #include "eval/prepare.h"
+#include "movegen/attacks.h"
 #include "tests/eval/evalPositions.h"
 
 namespace {
@@ -208,6 +210,39 @@ TEST_F(EvaluateTest, sideWithoutKingSkipsTheKingTerms) {
         EXPECT_EQ(board::blackSide.allAttacks, board::blackSide.rookAttacks | board::blackSide.queenAttacks);
         // The side with a king adds its neighbours (d2 has no other White attacker).
         EXPECT_NE(board::whiteSide.allAttacks & board::squareMask[sq("d2")], 0u);
+    }
+}
+
+// The generator's scores read the attack sets evaluate leaves; computeAttackSets
+// gives the same sets from the bitboards alone. Pawns on the edge files of both
+// colours, every piece kind, and a side without a king.
+TEST_F(EvaluateTest, leavesTheAttackSetsComputeAttackSetsGives) {
+    constexpr const char* PLACEMENTS[] = {
+        "4k3/p6p/8/8/8/8/P6P/4K3",
+        "r1bqkb1r/pp3ppp/2n2n2/3pp3/3PP3/2N2N2/PP3PPP/R1BQKB1R",
+        "r6q/1p4p1/8/8/8/8/1P4P1/4K2R",
+    };
+    for (const char* placement : PLACEMENTS) {
+        for (const bool whiteToMove : {true, false}) {
+            SCOPED_TRACE(std::string(placement) + (whiteToMove ? " White to move" : " Black to move"));
+            setUpPlacement(placement, whiteToMove);
+            eval::prepareEvaluation();
+            eval::evaluate();
+            const board::SideState white = board::whiteSide, black = board::blackSide;
+            movegen::computeAttackSets();
+            const std::pair<const board::SideState*, const board::SideState*> sides[] = {
+                {&white, &board::whiteSide}, {&black, &board::blackSide}};
+            for (const auto& [evaluated, computed] : sides) {
+                EXPECT_EQ(evaluated->pawnAttacksWest, computed->pawnAttacksWest);
+                EXPECT_EQ(evaluated->pawnAttacksEast, computed->pawnAttacksEast);
+                EXPECT_EQ(evaluated->pawnAttacks, computed->pawnAttacks);
+                EXPECT_EQ(evaluated->knightAttacks, computed->knightAttacks);
+                EXPECT_EQ(evaluated->bishopAttacks, computed->bishopAttacks);
+                EXPECT_EQ(evaluated->rookAttacks, computed->rookAttacks);
+                EXPECT_EQ(evaluated->queenAttacks, computed->queenAttacks);
+                EXPECT_EQ(evaluated->allAttacks, computed->allAttacks);
+            }
+        }
     }
 }
 
