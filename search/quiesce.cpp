@@ -35,17 +35,18 @@ int captureWorth(Move m) {
 }
 
 // First quiescence ply: every capture is tried while none has raised the stand-pat score.
-bool searchedAtFirstPly(int swing, int sinceRoot, int worth) {
+// The capture's worth is worked out only where the answer depends on it.
+bool searchedAtFirstPly(int swing, int sinceRoot, Move m) {
     if (swing < 0 || swing == sinceRoot) return true;
-    if (swing == 0) return worth >= -sinceRoot;
-    return worth > swing - sinceRoot;
+    if (swing == 0) return captureWorth(m) >= -sinceRoot;
+    return captureWorth(m) > swing - sinceRoot;
 }
 
-bool searchedDeeper(int swing, int sinceRoot, int worth) {
+bool searchedDeeper(int swing, int sinceRoot, Move m) {
     if (swing < 0) return true;
-    if (swing == 0) return sinceRoot == 0 || worth >= -sinceRoot;
-    if (swing > sinceRoot) return worth > swing - sinceRoot;
-    return worth >= 0;
+    if (swing == 0) return sinceRoot == 0 || captureWorth(m) >= -sinceRoot;
+    if (swing > sinceRoot) return captureWorth(m) > swing - sinceRoot;
+    return captureWorth(m) >= 0;
 }
 
 // The capture loop both functions share; returns the best score.
@@ -55,9 +56,8 @@ int searchCaptures(int alpha, int beta, int best, bool firstPly) {
     for (int i = 0; i < movegen::plyMoveCount[p] && best < beta; ++i) {
         pickBest(p, i);
         Move m = movegen::plyMoves[p][i];
-        int worth = captureWorth(m);
         int swing = frames[p].materialSwing;
-        bool searched = firstPly ? searchedAtFirstPly(swing, sinceRoot, worth) : searchedDeeper(swing, sinceRoot, worth);
+        bool searched = firstPly ? searchedAtFirstPly(swing, sinceRoot, m) : searchedDeeper(swing, sinceRoot, m);
         if (!searched) continue;
         makeAndDescend(m);
         int score = -quiesce(-beta, -alpha);
