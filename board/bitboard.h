@@ -45,6 +45,11 @@ inline Square firstSquare(Bitboard b) {
     return 63 - std::countr_zero(b);
 }
 
+// firstSquare of a set known not to be empty, as an unsigned value (63 - n is 63 ^ n
+// for n in 0..63): it indexes a table without the subtraction and the sign extension
+// an int needs. The hot loops over a side's pieces walk their sets with it.
+inline unsigned firstSquareOfNonEmpty(Bitboard b) { return 63u ^ static_cast<unsigned>(std::countr_zero(b)); }
+
 inline int countSquares(Bitboard b) { return std::popcount(b); }
 
 constexpr Move makeMoveWord(int from, int to, int piece, int captured, int promotion, int type) {

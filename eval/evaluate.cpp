@@ -104,10 +104,6 @@ Forward forwardOf(const SideState* side) {
 Bitboard forward(Forward f, Bitboard b) { return (b << f.left) >> f.right; }
 Bitboard backward(Forward f, Bitboard b) { return (b << f.right) >> f.left; }
 
-// firstSquare as an unsigned square: 63 - n is 63 ^ n for n in 0..63, and an unsigned
-// value indexes a table without the sign extension an int needs.
-unsigned lowestSquare(Bitboard b) { return 63u ^ static_cast<unsigned>(std::countr_zero(b)); }
-
 // KING_ATTACK_WEIGHT per kind and per (in the zone, checking) pair as 2 * zone + check.
 constexpr auto KING_ATTACK_BY_REACH = [] {
     std::array<std::array<int, 4>, 7> table{};
@@ -147,7 +143,7 @@ void scorePassedPawns(SideState* side, const SideState* other, Forward f) {
     Bitboard candidates = pawns & side->passedSquares & ~behindOwnPawn;
     const int units = other->pieceUnits;
     while (candidates != 0) {
-        const auto s = static_cast<Square>(lowestSquare(candidates));
+        const auto s = static_cast<Square>(board::firstSquareOfNonEmpty(candidates));
         candidates &= candidates - 1;  // s is the lowest set bit's square
         const int scaled = eval::FULL_PIECE_UNITS * side->passedBonus[board::rowOf(s)];
         // Against a bare king the bonus is a quarter of the full-scale value, less
@@ -168,7 +164,7 @@ void evaluateKnights(SideState* side, const SideState* other, const KingTargets&
     Bitboard all = 0;
     int bonus = 0, weight = 0;
     for (Bitboard knights = side->pieceSet[board::KNIGHT]; knights != 0; knights &= knights - 1) {
-        const Bitboard attacks = board::knightAttackTable[lowestSquare(knights)];
+        const Bitboard attacks = board::knightAttackTable[board::firstSquareOfNonEmpty(knights)];
         all |= attacks;
         if ((attacks & freeSquares) == 0) bonus += eval::KNIGHT_TRAPPED;
         weight += kingAttackWeight(board::KNIGHT, attacks, zone, targets.knight);
@@ -189,7 +185,7 @@ void evaluateBishops(SideState* side, const SideState* other, const KingTargets&
     Bitboard all = 0;
     int weight = 0;
     for (Bitboard set = bishops; set != 0; set &= set - 1) {
-        const Bitboard attacks = board::bishopAttacksFrom(static_cast<Square>(lowestSquare(set)));
+        const Bitboard attacks = board::bishopAttacksFrom(static_cast<Square>(board::firstSquareOfNonEmpty(set)));
         all |= attacks;
         if ((attacks & freeSquares) == 0) bonus += eval::BISHOP_TRAPPED;
         weight += kingAttackWeight(board::BISHOP, attacks, zone, targets.diagonal);
@@ -209,7 +205,7 @@ void evaluateRooks(SideState* side, Bitboard otherAttacks, const KingTargets& ta
     Bitboard all = 0;
     int bonus = 0, weight = 0;
     for (Bitboard rooks = side->pieceSet[board::ROOK]; rooks != 0; rooks &= rooks - 1) {
-        const Bitboard attacks = board::rookAttacksFrom(static_cast<Square>(lowestSquare(rooks)));
+        const Bitboard attacks = board::rookAttacksFrom(static_cast<Square>(board::firstSquareOfNonEmpty(rooks)));
         all |= attacks;
         weight += kingAttackWeight(board::ROOK, attacks, zone, targets.straight);
         if ((attacks & usefulSquares) == 0) bonus += eval::ROOK_NOT_ACTIVE;
@@ -227,7 +223,7 @@ void evaluateQueens(SideState* side, const KingTargets& targets, int& counter, B
     Bitboard all = 0;
     int weight = 0;
     for (Bitboard queens = side->pieceSet[board::QUEEN]; queens != 0; queens &= queens - 1) {
-        const auto s = static_cast<Square>(lowestSquare(queens));
+        const auto s = static_cast<Square>(board::firstSquareOfNonEmpty(queens));
         const Bitboard attacks = board::bishopAttacksFrom(s) | board::rookAttacksFrom(s);
         all |= attacks;
         weight += kingAttackWeight(board::QUEEN, attacks, zone, queenChecks);

@@ -5,7 +5,6 @@
 // Sets are walked with firstSquare, so squares and targets come in descending order.
 #include "movegen/generate.h"
 
-#include <bit>
 #include <cassert>
 #include <cstdint>
 
@@ -44,11 +43,9 @@ bool isWhite(const SideState* side) { return side->colourBit == COLOUR_WHITE; }
 bool onBoard(Square s) { return s >= 0 && s < 64; }
 [[maybe_unused]] bool validPly(int p) { return p >= 0 && p < MAX_PLY; }
 
-// The square firstSquare names is the set's lowest bit, which set - 1 clears. It is
-// taken as 63 ^ trailing zeros (63 - n for n in 0..63): unsigned, it indexes the
-// tables without a subtraction and a sign extension.
+// The square firstSquare names is the set's lowest bit, which set - 1 clears.
 Square popFirst(Bitboard& set) {
-    const unsigned s = 63u ^ static_cast<unsigned>(std::countr_zero(set));
+    const unsigned s = firstSquareOfNonEmpty(set);
     set &= set - 1;
     return static_cast<Square>(s);
 }

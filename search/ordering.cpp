@@ -102,16 +102,20 @@ Move bestRemainingSkippingHashMove(int p) {
     return plyMoves[p][index];
 }
 
+// The hash move and the killers come before the quiet stage, which steps over them.
+bool cameBeforeQuietMoves(const PlyFrame& f, Move m) {
+    return m == f.hashMove || m == f.killerA.move || m == f.killerB.move;
+}
+
 // How many of the quiet moves from pickIndex on that the quiet stage would hand out
-// (not the hash move or a killer, which came before) give a direct check: 0, 1 (that
-// move in only) or 2 for two or more.
+// give a direct check: 0, 1 (that move in only) or 2 for two or more.
 int quietChecksLeft(int p, Move& only) {
     const PlyFrame& f = frames[p];
     const Move* const moves = plyMoves[p];
     int found = 0;
     for (int i = f.pickIndex; i < plyMoveCount[p]; ++i) {
         const Move m = moves[i];
-        if (m == f.hashMove || m == f.killerA.move || m == f.killerB.move || !givesDirectCheck(m)) continue;
+        if (cameBeforeQuietMoves(f, m) || !givesDirectCheck(m)) continue;
         if (++found == 2) return 2;
         only = m;
     }
@@ -197,7 +201,7 @@ Move nextMove(int p) {
             while (f.pickIndex < plyMoveCount[p]) {
                 pickBestByKey(p, f.pickIndex);
                 Move m = plyMoves[p][f.pickIndex++];
-                if (m == f.hashMove || m == f.killerA.move || m == f.killerB.move) continue;
+                if (cameBeforeQuietMoves(f, m)) continue;
                 return m;
             }
             return NO_MOVE;

@@ -11,12 +11,11 @@ namespace search {
 extern int historyBonus[32];  // by remaining depth; built once by search::init
 
 void buildHistoryBonus();
-// The next move of ply p's frame, from the stage its pickStage names; NO_MOVE when done.
 // Whether m, made, attacks the opponent's king from its destination.
 bool givesDirectCheck(board::Move m);
-// The next move of the node at ply p by its stages (frames[p]: pickStage, hashMove,
-// killers, quietChecksOnly). Of a futile node's quiet moves, which the node skips
-// unless they give a direct check, none comes when none of those left gives one.
+// The next move of ply p's frame, from the stage its pickStage names; NO_MOVE when done.
+// A futile node (quietChecksOnly) skips the quiet moves that give no direct check: when
+// one or none of those left gives one, the quiet stage hands out just that one.
 board::Move nextMove(int p);
 void pickBest(int p, int start);
 void recordKiller(int p, board::Move m);
